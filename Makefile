@@ -1,0 +1,46 @@
+# The two commands that set up a fresh machine: `make play` and `make test`.
+# Everything else here is a developer convenience.
+SHELL := /bin/bash
+# CI builds with warnings as errors; a developer's build does not.
+TEST_PRESET := $(if $(filter true,$(CI)),ci,dev)
+ARGS ?=
+
+.PHONY: play test deps build-release build-test bench format format-check layer-check check asan
+
+deps:
+	@scripts/install-deps.sh
+
+build-release: deps
+	cmake --preset release
+	cmake --build --preset release --target rungmark
+
+play: build-release
+	./build/release/rungmark $(ARGS)
+
+build-test: deps
+	cmake --preset $(TEST_PRESET)
+	cmake --build --preset $(TEST_PRESET)
+
+test: build-test
+	ctest --preset $(TEST_PRESET)
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release
+	@for b in build/release/bench_*; do echo "== $$b"; "$$b" $(ARGS) || exit 1; done
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+
+format:
+	@scripts/check-format.sh --fix
+
+format-check:
+	@scripts/check-format.sh
+
+layer-check:
+	@scripts/check-layers.sh
+
+check: format-check layer-check test

@@ -1,0 +1,128 @@
+#include "engine/app/Options.h"
+
+#include <charconv>
+#include <functional>
+#include <sstream>
+
+namespace Engine {
+namespace {
+
+enum class ValueKind { None, Count, Seed, Path };
+
+struct OptionSpec {
+  const char* Name;
+  ValueKind Kind;
+  const char* Meta;
+  const char* Help;
+  std::function<void(ProgramOptions&, const std::string&)> Apply;
+};
+
+bool ParseUnsigned(const std::string& text, uint64_t& out) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+const std::vector<OptionSpec>& Specs() {
+  static const std::vector<OptionSpec> specs = {
+      {"--headless", ValueKind::None, "", "no window and no GL, fixed frame time",
+       [](ProgramOptions& o, const std::string&) { o.Headless = true; }},
+      {"--frames", ValueKind::Count, "N", "stop after N frames",
+       [](ProgramOptions& o, const std::string& v) { o.Frames = static_cast<int64_t>(std::stoll(v)); }},
+      {"--seed", ValueKind::Seed, "N", "seed of the random source",
+       [](ProgramOptions& o, const std::string& v) { o.Seed = std::stoull(v); }},
+      {"--data-dir", ValueKind::Path, "DIR", "store, logs and analytics events",
+       [](ProgramOptions& o, const std::string& v) { o.DataDir = v; }},
+      {"--content", ValueKind::Path, "DIR", "content folder",
+       [](ProgramOptions& o, const std::string& v) { o.ContentDir = v; }},
+      {"--report", ValueKind::Path, "FILE", "write a JSON summary of the run",
+       [](ProgramOptions& o, const std::string& v) { o.ReportFile = v; }},
+      {"--validate", ValueKind::None, "", "check every content file and exit",
+       [](ProgramOptions& o, const std::string&) { o.Validate = true; }},
+      {"--help", ValueKind::None, "", "show this text",
+       [](ProgramOptions& o, const std::string&) { o.Help = true; }},
+  };
+  return specs;
+}
+
+const OptionSpec* Find(const std::string& name) {
+  for (const auto& spec : Specs())
+    if (name == spec.Name) return &spec;
+  return nullptr;
+}
+
+// Checks a value against its kind; returns an error text or empty.
+std::string CheckValue(const OptionSpec& spec, const std::string& value) {
+  uint64_t number = 0;
+  switch (spec.Kind) {
+    case ValueKind::None:
+      return {};
+    case ValueKind::Count:
+      if (!ParseUnsigned(value, number) || number == 0 || number > INT64_MAX)
+        return std::string(spec.Name) + " needs a whole number above 0, not '" + value + "'";
+      return {};
+    case ValueKind::Seed:
+      if (!ParseUnsigned(value, number)) return std::string(spec.Name) + " needs a whole number, not '" + value + "'";
+      return {};
+    case ValueKind::Path:
+      if (value.empty()) return std::string(spec.Name) + " needs a path";
+      return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+OptionsResult ParseOptions(const std::vector<std::string>& args) {
+  OptionsResult result;
+  for (size_t i = 1; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    const OptionSpec* spec = Find(name);
+    if (spec == nullptr) {
+      result.Error = "unknown option '" + name + "'";
+      return result;
+    }
+    if (spec->Kind == ValueKind::None) {
+      if (value) {
+        result.Error = name + " takes no value";
+        return result;
+      }
+    } else if (!value) {
+      if (i + 1 >= args.size()) {
+        result.Error = name + " needs a value (" + spec->Meta + ")";
+        return result;
+      }
+      value = args[++i];
+    }
+    std::string error = CheckValue(*spec, value.value_or(""));
+    if (!error.empty()) {
+      result.Error = error;
+      return result;
+    }
+    spec->Apply(result.Options, value.value_or(""));
+  }
+  result.Ok = true;
+  return result;
+}
+
+OptionsResult ParseOptions(int argc, const char* const* argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  return ParseOptions(args);
+}
+
+std::string UsageText(const std::string& program) {
+  std::ostringstream out;
+  out << "usage: " << program << " [options]\n\noptions:\n";
+  for (const auto& spec : Specs()) {
+    std::string left = std::string(spec.Name) + (spec.Meta[0] ? std::string(" ") + spec.Meta : "");
+    out << "  " << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ') << spec.Help << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace Engine

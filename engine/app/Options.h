@@ -1,0 +1,37 @@
+// The program's command line: every option is declared once in a table that
+// both the parser and the usage text read, so a misspelt or unknown option is
+// always refused loudly.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+struct ProgramOptions {
+  bool Headless = false;
+  std::optional<int64_t> Frames;  // stop after this many frames
+  std::optional<uint64_t> Seed;   // unset: seeded from the clock
+  std::optional<std::filesystem::path> DataDir;
+  std::optional<std::filesystem::path> ContentDir;
+  std::optional<std::filesystem::path> ReportFile;
+  bool Validate = false;
+  bool Help = false;
+};
+
+struct OptionsResult {
+  bool Ok = false;
+  ProgramOptions Options;
+  std::string Error;  // set when Ok is false
+};
+
+// Accepts "--name value" and "--name=value". argv[0] is the program name.
+OptionsResult ParseOptions(const std::vector<std::string>& args);
+OptionsResult ParseOptions(int argc, const char* const* argv);
+
+std::string UsageText(const std::string& program);
+
+}  // namespace Engine

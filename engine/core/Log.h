@@ -1,0 +1,105 @@
+// The program's log: three levels, any number of sinks. Messages keep the
+// rich-text colour tags the game writes ("<color=darkblue>LevelSpawner:</color> ");
+// each sink decides whether to render or strip them.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view ToString(LogLevel level);
+
+class ILogSink {
+ public:
+  virtual ~ILogSink() = default;
+  virtual void Write(LogLevel level, std::string_view message) = 0;
+  virtual void Flush() {}
+};
+
+// Writes to stderr; colour tags become ANSI colours when `colour` is true,
+// otherwise they are stripped.
+class ConsoleSink final : public ILogSink {
+ public:
+  explicit ConsoleSink(bool colour);
+  void Write(LogLevel level, std::string_view message) override;
+
+ private:
+  bool _colour;
+};
+
+// Appends plain lines (tags stripped, with a timestamp and level) to a file.
+class FileSink final : public ILogSink {
+ public:
+  explicit FileSink(const std::filesystem::path& file);
+  ~FileSink() override;
+  bool IsOpen() const;
+  void Write(LogLevel level, std::string_view message) override;
+  void Flush() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> _impl;
+};
+
+// Keeps every message in memory, for tests.
+class CaptureSink final : public ILogSink {
+ public:
+  struct Entry {
+    LogLevel Level;
+    std::string Message;
+  };
+  void Write(LogLevel level, std::string_view message) override;
+  std::vector<Entry> Entries() const;
+  // True when some message of `level` contains `text`.
+  bool Contains(LogLevel level, std::string_view text) const;
+  size_t Count(LogLevel level) const;
+  void Clear();
+
+ private:
+  mutable std::mutex _mutex;
+  std::vector<Entry> _entries;
+};
+
+namespace Log {
+
+void Info(std::string_view message);
+void Warning(std::string_view message);
+void Error(std::string_view message);
+void Write(LogLevel level, std::string_view message);
+
+void AddSink(std::shared_ptr<ILogSink> sink);
+void RemoveSink(const std::shared_ptr<ILogSink>& sink);
+void ClearSinks();
+void FlushAll();
+
+// Installs a capture sink for the lifetime of the object.
+class ScopedCapture {
+ public:
+  ScopedCapture();
+  ~ScopedCapture();
+  ScopedCapture(const ScopedCapture&) = delete;
+  ScopedCapture& operator=(const ScopedCapture&) = delete;
+  CaptureSink& Sink() { return *_sink; }
+  const CaptureSink* operator->() const { return _sink.get(); }
+
+ private:
+  std::shared_ptr<CaptureSink> _sink;
+};
+
+}  // namespace Log
+
+namespace RichText {
+// Removes <color=..>, </color>, <b>, </b>, <i>, </i>, <size=..>, </size> and <sprite=..> tags.
+std::string Strip(std::string_view text);
+// Turns colour and bold tags into ANSI escapes; other tags are stripped.
+std::string ToAnsi(std::string_view text);
+}  // namespace RichText
+
+}  // namespace Engine

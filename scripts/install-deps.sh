@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs every Debian package Rungmark needs to build, test and run.
+# Idempotent: only missing packages are installed. Without root it prints the
+# exact apt command to run and exits non-zero.
+set -euo pipefail
+
+PACKAGES=(
+  # compiler and build tools
+  build-essential g++ cmake ninja-build pkg-config git clang-format
+  # libraries the engine sits on
+  libsdl2-dev libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev
+  libstb-dev libsqlite3-dev
+  # GL, EGL and Mesa's software renderer for windowed, offscreen and test drawing
+  libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # the game's font
+  fonts-dejavu-core
+  # a real window without a display, for screenshot checks
+  xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+  echo "install-deps: all ${#PACKAGES[@]} packages present"
+  exit 0
+fi
+
+cmd="apt-get install -y --no-install-recommends ${missing[*]}"
+if [[ $(id -u) -ne 0 ]]; then
+  echo "install-deps: missing packages: ${missing[*]}" >&2
+  echo "install-deps: run as root:" >&2
+  echo "  sudo apt-get update && sudo $cmd" >&2
+  exit 1
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+# shellcheck disable=SC2086
+$cmd
