@@ -7,9 +7,9 @@ namespace Engine {
 [[noreturn]] void AssertFailed(const char* expression, std::string_view message, const char* file, int line);
 }
 
-#define RM_ASSERT(cond, msg)                                   \
-  do {                                                         \
-    if (!(cond)) {                                             \
+#define RM_ASSERT(cond, msg)                                    \
+  do {                                                          \
+    if (!(cond)) {                                              \
       ::Engine::AssertFailed(#cond, (msg), __FILE__, __LINE__); \
-    }                                                          \
+    }                                                           \
   } while (false)

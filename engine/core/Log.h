@@ -16,6 +16,8 @@ enum class LogLevel { Info, Warning, Error };
 
 std::string_view ToString(LogLevel level);
 
+// Sinks may be written from several threads at once (the asset loader logs
+// from its worker), so each sink guards its own state.
 class ILogSink {
  public:
   virtual ~ILogSink() = default;
@@ -29,6 +31,8 @@ class ConsoleSink final : public ILogSink {
  public:
   explicit ConsoleSink(bool colour);
   void Write(LogLevel level, std::string_view message) override;
+  // True when stderr is a terminal that takes colours (and NO_COLOR is not set).
+  static bool StderrTakesColour();
 
  private:
   bool _colour;
@@ -74,6 +78,8 @@ void Warning(std::string_view message);
 void Error(std::string_view message);
 void Write(LogLevel level, std::string_view message);
 
+// With no sink added, messages go to a console sink so nothing is lost before
+// the program sets up logging; adding the first sink replaces that default.
 void AddSink(std::shared_ptr<ILogSink> sink);
 void RemoveSink(const std::shared_ptr<ILogSink>& sink);
 void ClearSinks();
