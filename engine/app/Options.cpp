@@ -39,8 +39,7 @@ const std::vector<OptionSpec>& Specs() {
        [](ProgramOptions& o, const std::string& v) { o.ReportFile = v; }},
       {"--validate", ValueKind::None, "", "check every content file and exit",
        [](ProgramOptions& o, const std::string&) { o.Validate = true; }},
-      {"--help", ValueKind::None, "", "show this text",
-       [](ProgramOptions& o, const std::string&) { o.Help = true; }},
+      {"--help", ValueKind::None, "", "show this text", [](ProgramOptions& o, const std::string&) { o.Help = true; }},
   };
   return specs;
 }
