@@ -1,0 +1,44 @@
+#include "engine/ecs/FilterBase.h"
+
+#include <string>
+
+#include "engine/core/Assert.h"
+
+namespace Engine::Ecs {
+
+FilterBase::FilterBase(World& world, std::span<PoolBase* const> includes, std::span<const bool> tags,
+                       std::span<PoolBase* const> excludes, int capacity)
+    : _world(&world), _incCount(static_cast<int>(includes.size())), _excCount(static_cast<int>(excludes.size())) {
+  RM_ASSERT(!includes.empty() && includes.size() <= MaxIncludes, "a filter includes 1 to 6 types");
+  RM_ASSERT(excludes.size() <= MaxExcludes, "a filter excludes at most 2 types");
+  RM_ASSERT(tags.size() == includes.size(), "one tag flag per include");
+  for (int k = 0; k < _incCount; ++k) {
+    _inc[k] = includes[static_cast<size_t>(k)];
+    if (!tags[static_cast<size_t>(k)]) _columnPool[_columnCount++] = _inc[k];
+  }
+  for (int k = 0; k < _excCount; ++k) _exc[k] = excludes[static_cast<size_t>(k)];
+  auto reserve = static_cast<size_t>(capacity > 0 ? capacity : 0);
+  _members.reserve(reserve);
+  for (int c = 0; c < _columnCount; ++c) _columns[c].reserve(reserve);
+}
+
+void FilterBase::Unlock() {
+  RM_ASSERT(_lock > 0, "Unlock without Lock");
+  if (--_lock > 0 || _queue.empty()) return;
+  // Apply in the order the changes happened: a join then a leave ends out, a
+  // leave then a join ends in, at the end.
+  for (const Pending& change : _queue) {
+    if (change.Join) {
+      Insert(change.Id, change.Gen);
+    } else {
+      Erase(change.Id);
+    }
+  }
+  _queue.clear();
+}
+
+void FilterBase::CheckIndex(int i) const {
+  RM_ASSERT(i >= 0 && i < Count(), "filter index " + std::to_string(i) + " out of 0.." + std::to_string(Count()));
+}
+
+}  // namespace Engine::Ecs

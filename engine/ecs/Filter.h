@@ -1,0 +1,96 @@
+// Filter<Inc<A, B, ...>, Exc<C, ...>>: the live set of entities that hold every
+// included type and none of the excluded ones, with fast access by index.
+// The world keeps one filter per exact type: Inc<A, B> and Inc<B, A> are two
+// filters with the same members (the order of Inc decides Get1..Get6).
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <tuple>
+#include <type_traits>
+
+#include "engine/ecs/Component.h"
+#include "engine/ecs/FilterBase.h"
+#include "engine/ecs/Pool.h"
+
+namespace Engine::Ecs {
+
+template <ComponentType... Ts>
+struct Inc {};
+template <ComponentType... Ts>
+struct Exc {};
+
+namespace Detail {
+template <class... Ts>
+constexpr bool Distinct() {
+  if constexpr (sizeof...(Ts) < 2) {
+    return true;
+  } else {
+    return []<class First, class... Rest>(std::type_identity<First>, std::type_identity<Rest>...) {
+      return (!std::is_same_v<First, Rest> && ...) && Distinct<Rest...>();
+    }(std::type_identity<Ts>{}...);
+  }
+}
+}  // namespace Detail
+
+template <class I, class E = Exc<>>
+class Filter;
+
+template <class... Is, class... Es>
+class Filter<Inc<Is...>, Exc<Es...>> final : public FilterBase {
+  static_assert(sizeof...(Is) >= 1 && sizeof...(Is) <= MaxIncludes, "a filter includes 1 to 6 types");
+  static_assert(sizeof...(Es) <= MaxExcludes, "a filter excludes at most 2 types");
+  static_assert(Detail::Distinct<Is..., Es...>(), "a type appears twice in a filter");
+
+  template <size_t N>
+  using Type = std::tuple_element_t<N, std::tuple<Is...>>;
+
+  // Data columns are kept for non-tag includes only, in include order.
+  template <size_t N>
+  static constexpr int ColumnOf = [] {
+    constexpr bool tags[] = {IsTag<Is>...};
+    int column = 0;
+    for (size_t k = 0; k < N; ++k) column += tags[k] ? 0 : 1;
+    return column;
+  }();
+
+  static constexpr bool Tags[] = {IsTag<Is>...};
+
+ public:
+  using IncludeTypes = Inc<Is...>;
+  using ExcludeTypes = Exc<Es...>;
+  static constexpr int IncludeCount = sizeof...(Is);
+  static constexpr int ExcludeCount = sizeof...(Es);
+
+  // Made by the world (World::GetFilter), which also registers and fills it.
+  Filter(World& world, std::span<PoolBase* const> includes, std::span<PoolBase* const> excludes, int capacity)
+      : FilterBase(world, includes, Tags, excludes, capacity) {}
+
+  // The N-th included component of the entity at index i. Tags have no data
+  // here (test them with Has), so asking for one does not compile.
+  template <size_t N>
+  requires(N < IncludeCount && !IsTag<Type<N>>) Type<N>
+  &Get(int i) const {
+#ifndef NDEBUG
+    CheckIndex(i);
+#endif
+    return *std::launder(static_cast<Type<N>*>(Column(ColumnOf<N>)[i]));
+  }
+
+  auto& Get1(int i) const requires(!IsTag<Type<0>>) { return Get<0>(i); }
+  auto& Get2(int i) const requires(IncludeCount >= 2 && !IsTag<Type<1>>) { return Get<1>(i); }
+  auto& Get3(int i) const requires(IncludeCount >= 3 && !IsTag<Type<2>>) { return Get<2>(i); }
+  auto& Get4(int i) const requires(IncludeCount >= 4 && !IsTag<Type<3>>) { return Get<3>(i); }
+  auto& Get5(int i) const requires(IncludeCount >= 5 && !IsTag<Type<4>>) { return Get<4>(i); }
+  auto& Get6(int i) const requires(IncludeCount >= 6 && !IsTag<Type<5>>) { return Get<5>(i); }
+};
+
+template <class T>
+inline constexpr bool IsFilter = false;
+template <class I, class E>
+inline constexpr bool IsFilter<Filter<I, E>> = true;
+
+}  // namespace Engine::Ecs
+
+// Entity handles returned by GetEntity need the world's definition.
+#include "engine/ecs/World.h"
