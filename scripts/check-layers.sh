@@ -15,7 +15,7 @@ declare -A OWNERS=(
   ['(btBulletDynamicsCommon|BulletCollision|BulletDynamics|LinearMath|bullet/)']='engine/physics'
   ['(Recast|Detour|recastnavigation/)']='engine/nav'
   ['sqlite3\.h']='engine/core'
-  ['SDL2?/|SDL\.h']='engine/app engine/input engine/sdk engine/render'
+  ['SDL2?/|SDL\.h']='engine/app engine/input engine/sdk'
   ['(GL/|GLES3/|EGL/|glad/)']='engine/render'
   ['nlohmann/']='engine/content'
 )
