@@ -1,0 +1,153 @@
+#include "engine/app/Application.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+
+#include "engine/app/ContentSetup.h"
+#include "engine/content/AssetLoader.h"
+#include "engine/content/ContentFiles.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Engine {
+namespace {
+
+Application* g_current = nullptr;
+// Ctrl+C or a kill asks for a clean stop, so the store is flushed and closed.
+std::atomic<bool> g_stopSignal{false};
+
+extern "C" void OnStopSignal(int) { g_stopSignal = true; }
+
+double Microseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
+}  // namespace
+
+Application::Application(ProgramOptions options)
+    : _options(std::move(options)), _clock(Clock()), _scenes(std::make_unique<SceneManager>(_clock)) {}
+
+Application::~Application() {
+  if (g_current == this) g_current = nullptr;
+  Log::FlushAll();
+  for (const auto& sink : _sinks) Log::RemoveSink(sink);
+}
+
+Application* Application::Current() { return g_current; }
+
+void Application::RequestQuit(int exitCode) {
+  _quit = true;
+  _exitCode = exitCode;
+}
+
+void Application::AddReportSection(std::function<void(ReportWriter&)> section) {
+  _reportSections.push_back(std::move(section));
+}
+
+bool Application::SetUp() {
+  if (_options.DataDir) Paths::SetDataDir(*_options.DataDir);
+  std::string error;
+  auto dataDir = Paths::DataDir(&error);
+  _sinks.push_back(std::make_shared<ConsoleSink>(ConsoleSink::StderrTakesColour()));
+  if (dataDir) _sinks.push_back(std::make_shared<FileSink>(*dataDir / "rungmark.log"));
+  for (const auto& sink : _sinks) Log::AddSink(sink);
+  if (dataDir) {
+    Prefs::OpenDefault(*dataDir);
+  } else {
+    // The game still runs; nothing it stores survives the run.
+    Log::Error("Application: no data folder (" + error + "); progress will not be kept");
+  }
+
+  uint64_t seed = _options.Seed ? *_options.Seed : Random::SeedFromClock();
+  Random::Seed(seed);
+  Log::Info("Application: seed " + std::to_string(seed));
+
+  if (!InstallContent(*_scenes, _options.ContentDir)) return false;
+  InstallContentAssets(ProgramContent());
+  _loader = std::make_unique<AssetLoader>(ProgramContent());
+  // Headless runs must replay exactly, so a load is done in the frame it is asked for.
+  _loader->SetWaitForCompletion(_options.Headless);
+  if (!_scenes->LoadSceneNow(0)) {
+    Log::Error("Application: scene 0 could not be loaded");
+    return false;
+  }
+  return true;
+}
+
+void Application::Frame(double realDelta) {
+  _clock.Tick(realDelta);
+  auto start = std::chrono::steady_clock::now();
+
+  while (_clock.ConsumeFixedStep()) {
+    _scenes->RunFixedUpdate();
+  }
+  _scenes->RunUpdate();
+  _scenes->RunRoutinesAndTweens();
+
+  _stats.Add(Microseconds(std::chrono::steady_clock::now() - start));
+  _scenes->EndOfFrame();
+  ++_framesRun;
+}
+
+int Application::Run() {
+  g_current = this;
+  g_stopSignal = false;
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  if (!SetUp()) {
+    g_current = nullptr;
+    Prefs::Close();
+    return 1;
+  }
+  while (!_quit && !g_stopSignal) {
+    Frame(HeadlessFrameTime);
+    if (_options.Frames && _framesRun >= *_options.Frames) break;
+  }
+  Log::Info("Application: stopped after " + std::to_string(_framesRun) + " frames");
+  WriteReport();
+  _scenes.reset();  // destruction callbacks may still write to the store
+  _loader.reset();
+  Prefs::Close();
+  Log::FlushAll();
+  g_current = nullptr;
+  return _exitCode;
+}
+
+void Application::WriteReport() const {
+  if (!_options.ReportFile) return;
+  ReportWriter report;
+  report.Field("frames", _framesRun);
+  report.BeginObject("frame_simulation_us");
+  report.Field("median", _stats.Median());
+  report.Field("p99", _stats.Percentile(99.0));
+  report.End();
+  for (const auto& section : _reportSections) section(report);
+  std::ofstream out(*_options.ReportFile, std::ios::binary | std::ios::trunc);
+  out << report.Finish();
+  if (!out) Log::Error("Application: could not write the report to " + _options.ReportFile->string());
+}
+
+int RunProgram(int argc, const char* const* argv) {
+  std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "rungmark";
+  OptionsResult parsed = ParseOptions(argc, argv);
+  if (!parsed.Ok) {
+    std::cerr << program << ": " << parsed.Error << "\n\n" << UsageText(program);
+    return 2;
+  }
+  if (parsed.Options.Help) {
+    std::cout << UsageText(program);
+    return 0;
+  }
+  if (parsed.Options.Validate) return ValidateContentAndReport(parsed.Options.ContentDir, std::cout);
+  Application app(std::move(parsed.Options));
+  return app.Run();
+}
+
+}  // namespace Engine

@@ -1,0 +1,74 @@
+// The program: sets up logging, the store and content from the command line,
+// loads scene 0 and runs the main loop frame after frame until it is told to
+// stop (a frame limit, a quit request, or the window closing).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/FrameStats.h"
+#include "engine/app/Options.h"
+#include "engine/core/Clock.h"
+
+namespace Engine {
+
+class SceneManager;
+class AssetLoader;
+class ILogSink;
+
+class Application {
+ public:
+  // Headless runs step the clock by this much each frame, so a seed and an
+  // input script replay a run exactly.
+  static constexpr double HeadlessFrameTime = 1.0 / 60.0;
+
+  explicit Application(ProgramOptions options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Runs until a stop; returns the process exit code.
+  int Run();
+
+  // Finishes the current frame and stops with `exitCode`.
+  void RequestQuit(int exitCode = 0);
+
+  const ProgramOptions& Options() const { return _options; }
+  SceneManager& Scenes() { return *_scenes; }
+  // Loads levels and other assets by address; made once content is installed.
+  AssetLoader& Loader() { return *_loader; }
+  GameClock& GetClock() { return _clock; }
+  const FrameStats& Stats() const { return _stats; }
+  int64_t FramesRun() const { return _framesRun; }
+
+  // Extra fields for the --report summary, gathered when the run ends.
+  void AddReportSection(std::function<void(ReportWriter&)> section);
+
+  // The running application; null outside Run.
+  static Application* Current();
+
+ private:
+  bool SetUp();
+  void Frame(double realDelta);
+  void WriteReport() const;
+
+  ProgramOptions _options;
+  GameClock& _clock;
+  std::unique_ptr<SceneManager> _scenes;
+  std::unique_ptr<AssetLoader> _loader;
+  FrameStats _stats;
+  std::vector<std::function<void(ReportWriter&)>> _reportSections;
+  std::vector<std::shared_ptr<ILogSink>> _sinks;
+  int64_t _framesRun = 0;
+  bool _quit = false;
+  int _exitCode = 0;
+};
+
+// main(): parses the command line, handles --help and --validate, and runs the
+// application. Bad options print the usage and return 2.
+int RunProgram(int argc, const char* const* argv);
+
+}  // namespace Engine

@@ -1,0 +1,165 @@
+#include "engine/app/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace {
+
+void SetContextAttributes(bool gles) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  // The renderer draws into its own multisampled target and copies the result
+  // here, so the window needs no depth or samples of its own.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<Window> {
+    if (error != nullptr) *error = why;
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL has no video: ") + SDL_GetError());
+
+  std::unique_ptr<Window> w(new Window());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  w->_offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+  w->_gles = options.Gles;
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (options.Resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.HighDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (w->_offscreen) flags |= SDL_WINDOW_HIDDEN;
+  SetContextAttributes(options.Gles);
+  w->_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
+                                options.Height, flags);
+  if (w->_window == nullptr) {
+    const std::string why = std::string("no window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail(why);
+  }
+  w->_context = SDL_GL_CreateContext(w->_window);
+  if (w->_context == nullptr) {
+    const std::string why =
+        std::string("no ") + (options.Gles ? "GLES 3.0" : "GL 3.3 core") + " context: " + SDL_GetError();
+    return fail(why);  // the destructor closes the window
+  }
+  SDL_GL_MakeCurrent(w->_window, w->_context);
+  if (!w->_offscreen) {
+    // Adaptive sync first (a late frame shows at once instead of waiting a whole
+    // refresh), plain vsync next, none last.
+    if (!options.VSync || (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)) {
+      SDL_GL_SetSwapInterval(0);
+    }
+  }
+  SDL_GL_GetDrawableSize(w->_window, &w->_lastDrawableWidth, &w->_lastDrawableHeight);
+  Log::Info("Window: " + std::to_string(w->_lastDrawableWidth) + "x" + std::to_string(w->_lastDrawableHeight) +
+            (w->_offscreen ? " offscreen" : "") + ", " + w->GlDescription());
+  return w;
+}
+
+Window::~Window() {
+  if (_context != nullptr) SDL_GL_DeleteContext(_context);
+  if (_window != nullptr) {
+    SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+int Window::Width() const {
+  int w = 0;
+  SDL_GetWindowSize(_window, &w, nullptr);
+  return w;
+}
+
+int Window::Height() const {
+  int h = 0;
+  SDL_GetWindowSize(_window, nullptr, &h);
+  return h;
+}
+
+int Window::DrawableWidth() const {
+  int w = 0;
+  SDL_GL_GetDrawableSize(_window, &w, nullptr);
+  return w;
+}
+
+int Window::DrawableHeight() const {
+  int h = 0;
+  SDL_GL_GetDrawableSize(_window, nullptr, &h);
+  return h;
+}
+
+float Window::PixelScale() const {
+  const int points = Width();
+  return points > 0 ? static_cast<float>(DrawableWidth()) / static_cast<float>(points) : 1.0f;
+}
+
+WindowEvents Window::PollEvents() {
+  WindowEvents out;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_QUIT) out.Quit = true;
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(_window)) {
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          out.Quit = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          _hasFocus = false;
+          out.FocusLost = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          _hasFocus = true;
+          out.FocusGained = true;
+          break;
+        default:
+          break;
+      }
+    }
+    if (_listener) _listener(event);
+  }
+  // The drawable is what matters for drawing, and it can change without a
+  // resize event (moving to a screen of another density).
+  int w = 0;
+  int h = 0;
+  SDL_GL_GetDrawableSize(_window, &w, &h);
+  if (w != _lastDrawableWidth || h != _lastDrawableHeight) {
+    _lastDrawableWidth = w;
+    _lastDrawableHeight = h;
+    out.Resized = true;
+  }
+  return out;
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
+
+Window::GlFunctionLoader Window::FunctionLoader() { return &SDL_GL_GetProcAddress; }
+
+std::string Window::GlDescription() const {
+  using GetString = const unsigned char* (*)(unsigned int);
+  // Asked through SDL, so this layer needs no GL headers of its own.
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return "unknown GL";
+  constexpr unsigned int kVersion = 0x1F02;
+  constexpr unsigned int kRenderer = 0x1F01;
+  const unsigned char* version = getString(kVersion);
+  const unsigned char* renderer = getString(kRenderer);
+  return std::string(version != nullptr ? reinterpret_cast<const char*>(version) : "?") + " on " +
+         (renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "?");
+}
+
+}  // namespace Engine

@@ -1,0 +1,70 @@
+#include "engine/content/Validation.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/content/ContentFiles.h"
+#include "engine/content/ContentJson.h"
+#include "engine/content/ProjectFiles.h"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+ContentErrors ValidateContent(const fs::path& folder) {
+  ContentErrors found;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    found.push_back({folder.string(), "", "the content folder does not exist"});
+    return found;
+  }
+  const ContentRoot root(folder);
+  found = root.ProjectErrors();
+
+  std::vector<std::string> files;
+  for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == ".json") {
+      files.push_back(fs::relative(it->path(), folder, ec).generic_string());
+    }
+  }
+  if (ec) found.push_back({folder.string(), "", "cannot list the content folder: " + ec.message()});
+  std::sort(files.begin(), files.end());
+
+  AssetCache cache;  // shared across the files, so each asset is read once
+  for (const std::string& file : files) {
+    switch (KindOf(file)) {
+      case ContentKind::Scene:
+        ReadSceneFile(root, file, found, cache);
+        break;
+      case ContentKind::Prefab:
+        ReadPrefabFile(root, file, found, cache);
+        break;
+      case ContentKind::Settings:
+        ReadSettingsFile(root, file, found, cache);
+        break;
+      case ContentKind::Project:
+        if (file == ProjectFiles::ScenesFile) {
+          ReadSceneList(root, found);
+        } else if (file == ProjectFiles::AddressesFile) {
+          ReadAddressTable(root, found);
+        } else if (file != ProjectFiles::LayersFile) {
+          found.push_back({file, "", "not a project file (project/ holds layers.json, scenes.json, addresses.json)"});
+        }
+        break;
+      case ContentKind::Other:
+        ContentJson::ReadFile(root, file, found);
+        break;
+    }
+  }
+
+  // A broken asset shows up with every file that refers to it; say it once.
+  ContentErrors unique;
+  std::set<std::tuple<std::string, std::string, std::string>> seen;
+  for (ContentError& e : found) {
+    if (seen.emplace(e.File, e.Pointer, e.Message).second) unique.push_back(std::move(e));
+  }
+  return unique;
+}
+
+}  // namespace Engine

@@ -1,0 +1,173 @@
+// The whole program, headless: a scene from content runs frame after frame with
+// its components' callbacks in order, and the real binary handles its command line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SceneComponent.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeRegistry.h"
+#include "tests/support/TempDir.h"
+
+namespace Engine {
+namespace {
+
+std::vector<std::string> g_calls;
+
+// Writes every callback it receives, tagged with its Label, to g_calls.
+class CallbackProbe final : public SceneComponent {
+ public:
+  std::string Label;
+  int StopAfterUpdates = 0;  // asks the program to quit after this many updates (0: never)
+  static void Describe(FieldList<CallbackProbe>& f) {
+    f.Field("Label", &CallbackProbe::Label);
+    f.Field("StopAfterUpdates", &CallbackProbe::StopAfterUpdates);
+  }
+
+ protected:
+  void Awake() override { g_calls.push_back(Label + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(Label + ".OnEnable"); }
+  void Start() override { g_calls.push_back(Label + ".Start"); }
+  void Update() override {
+    g_calls.push_back(Label + ".Update");
+    if (StopAfterUpdates > 0 && ++_updates == StopAfterUpdates) Application::Current()->RequestQuit(0);
+  }
+  void OnDisable() override { g_calls.push_back(Label + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(Label + ".OnDestroy"); }
+
+ private:
+  int _updates = 0;
+};
+
+const char* kScenes = R"({"scenes": ["scenes/first.json"]})";
+
+class ProgramRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ComponentTypes().Register<CallbackProbe>("CallbackProbe");
+    g_calls.clear();
+    _content.Write("project/scenes.json", kScenes);
+  }
+
+  int Run(ProgramOptions options) {
+    options.Headless = true;
+    options.ContentDir = _content.Path();
+    options.DataDir = _data.Path();
+    options.Seed = 1;
+    Application app(options);
+    return app.Run();
+  }
+
+  Tests::TempDir _content;
+  Tests::TempDir _data;
+};
+
+TEST_F(ProgramRun, SceneZeroRunsItsCallbacksInOrderForTheGivenFrames) {
+  _content.Write("scenes/first.json", R"({"objects": [
+    {"name": "A", "components": [{"type": "CallbackProbe", "Label": "a"}]},
+    {"name": "Sleeper", "active": false, "components": [{"type": "CallbackProbe", "Label": "sleeper"}]},
+    {"name": "B", "children": [{"name": "C", "components": [{"type": "CallbackProbe", "Label": "c"}]}]}
+  ]})");
+  ProgramOptions options;
+  options.Frames = 3;
+  ASSERT_EQ(Run(options), 0);
+  // Every new component starts before the first update of the frame; the inactive
+  // object's component never wakes.
+  const std::vector<std::string> expected = {
+      "a.Awake",  "a.OnEnable", "c.Awake",  "c.OnEnable", "a.Start",     "c.Start",     "a.Update",    "c.Update",
+      "a.Update", "c.Update",   "a.Update", "c.Update",   "a.OnDisable", "a.OnDestroy", "c.OnDisable", "c.OnDestroy"};
+  EXPECT_EQ(g_calls, expected);
+}
+
+TEST_F(ProgramRun, AComponentCanStopTheProgram) {
+  _content.Write("scenes/first.json",
+                 R"({"objects": [{"name": "A", "components": [{"type": "CallbackProbe", "Label": "a",
+                     "StopAfterUpdates": 2}]}]})");
+  ASSERT_EQ(Run({}), 0);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.Update"), 2);
+}
+
+TEST_F(ProgramRun, ABrokenStartSceneFailsWithTheErrorLogged) {
+  _content.Write("scenes/first.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})");
+  Log::ScopedCapture capture;
+  ProgramOptions options;
+  options.Frames = 2;
+  EXPECT_EQ(Run(options), 1);
+  EXPECT_TRUE(capture->Contains(LogLevel::Error, "scenes/first.json:/objects/0/components/0"));
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(ProgramRun, TheReportHoldsFramesAndTimings) {
+  _content.Write("scenes/first.json", R"({"objects": [{"name": "A"}]})");
+  ProgramOptions options;
+  options.Frames = 10;
+  options.ReportFile = _data / "report.json";
+  ASSERT_EQ(Run(options), 0);
+  std::ifstream in(*options.ReportFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\"frames\":10"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("\"frame_simulation_us\":{\"median\":"), std::string::npos) << text.str();
+}
+
+// The real binary, as a player or CI starts it.
+struct Result {
+  int ExitCode;
+  std::string Output;
+};
+
+Result RunBinary(const std::string& arguments) {
+  std::string command = std::string(RM_RUNGMARK_BIN) + " " + arguments + " 2>&1";
+  std::array<char, 4096> buffer{};
+  Result result{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) result.Output.append(buffer.data(), n);
+  int status = pclose(pipe);
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST(ProgramBinary, RunsHeadlessForSomeFramesAndExitsCleanly) {
+  Tests::TempDir data;
+  Result r = RunBinary("--headless --frames 30 --seed 3 --data-dir " + data.Path().string());
+  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_TRUE(std::filesystem::exists(data / "prefs.db"));
+  EXPECT_TRUE(std::filesystem::exists(data / "rungmark.log"));
+}
+
+TEST(ProgramBinary, RefusesBadOptionsWithUsage) {
+  for (const char* args : {"--frame 3", "--frames", "--frames zero", "--seed -1", "stray"}) {
+    Result r = RunBinary(args);
+    EXPECT_EQ(r.ExitCode, 2) << args << "\n" << r.Output;
+    EXPECT_NE(r.Output.find("usage: rungmark"), std::string::npos) << args;
+  }
+}
+
+TEST(ProgramBinary, ValidatesTheShippedContent) {
+  Result r = RunBinary(std::string("--validate --content ") + RM_SOURCE_CONTENT_DIR);
+  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+}
+
+TEST(ProgramBinary, ValidateListsEveryProblemWithFileAndPointer) {
+  Tests::TempDir content;
+  std::filesystem::copy(RM_SOURCE_CONTENT_DIR, content.Path(), std::filesystem::copy_options::recursive);
+  content.Write("scenes/start.json", R"({"objects": [{"name": "A", "layer": "NoSuchLayer"}]})");
+  content.Write("prefabs/broken.json", R"({"name": "B", "components": [{"type": "Nope"}]})");
+  content.Write("settings/bad.json", "{ not json");
+  Result r = RunBinary("--validate --content " + content.Path().string());
+  EXPECT_EQ(r.ExitCode, 1) << r.Output;
+  EXPECT_NE(r.Output.find("scenes/start.json:/objects/0/layer"), std::string::npos) << r.Output;
+  EXPECT_NE(r.Output.find("prefabs/broken.json:/components/0"), std::string::npos) << r.Output;
+  EXPECT_NE(r.Output.find("settings/bad.json"), std::string::npos) << r.Output;
+  EXPECT_NE(r.Output.find("3 problems"), std::string::npos) << r.Output;
+}
+
+}  // namespace
+}  // namespace Engine
