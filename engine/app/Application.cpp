@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engine/app/ContentSetup.h"
+#include "engine/app/Window.h"
 #include "engine/content/AssetLoader.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentRoot.h"
@@ -14,6 +15,11 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Engine {
@@ -33,6 +39,12 @@ double Microseconds(std::chrono::steady_clock::duration d) {
 
 Application::Application(ProgramOptions options)
     : _options(std::move(options)), _clock(Clock()), _scenes(std::make_unique<SceneManager>(_clock)) {}
+
+void RegisterEngineTypes() {
+  RegisterPhysicsTypes();
+  RegisterNavTypes();
+  RegisterRenderTypes();
+}
 
 Application::~Application() {
   if (g_current == this) g_current = nullptr;
@@ -69,6 +81,8 @@ bool Application::SetUp() {
   Random::Seed(seed);
   Log::Info("Application: seed " + std::to_string(seed));
 
+  RegisterEngineTypes();
+  if (!_options.Headless && !OpenWindow()) return false;
   if (!InstallContent(*_scenes, _options.ContentDir)) return false;
   InstallContentAssets(ProgramContent());
   _loader = std::make_unique<AssetLoader>(ProgramContent());
@@ -78,6 +92,35 @@ bool Application::SetUp() {
     Log::Error("Application: scene 0 could not be loaded");
     return false;
   }
+  return true;
+}
+
+bool Application::OpenWindow() {
+  std::string error;
+  _window = Window::Open({}, &error);
+  if (!_window) {
+    Log::Error("Application: no window (" + error + "); run with --headless, or SDL_VIDEODRIVER=offscreen");
+    return false;
+  }
+  _renderer = std::make_unique<Renderer>();
+  if (!_renderer->IsReady()) {
+    Log::Error("Application: the renderer could not start on this GL context");
+    return false;
+  }
+  return true;
+}
+
+bool Application::Present() {
+  WindowEvents events = _window->PollEvents();
+  // A phone game pauses when it goes to the background; a desktop window losing focus is the same.
+  if (events.FocusLost) {
+    _timeScaleBeforeFocusLoss = _clock.TimeScale();
+    _clock.SetTimeScale(0.0);
+  }
+  if (events.FocusGained) _clock.SetTimeScale(_timeScaleBeforeFocusLoss);
+  if (events.Quit) return false;
+  for (Camera* camera : Camera::AllCameras()) camera->SetPixelSize(_window->DrawableWidth(), _window->DrawableHeight());
+  _renderer->Render(_scenes->GetScene(), _window->DrawableWidth(), _window->DrawableHeight());
   return true;
 }
 
@@ -92,6 +135,22 @@ void Application::Frame(double realDelta) {
   _scenes->RunRoutinesAndTweens();
 
   _stats.Add(Microseconds(std::chrono::steady_clock::now() - start));
+
+  if (_window) {
+    if (!Present()) _quit = true;
+    int64_t shotFrame = _options.AtFrame.value_or(1);
+    if (_options.Screenshot && _framesRun + 1 == shotFrame) {
+      if (_renderer->SaveScreenshot(*_options.Screenshot)) {
+        Log::Info("Application: screenshot of frame " + std::to_string(shotFrame) + " in " +
+                  _options.Screenshot->string());
+      } else {
+        Log::Error("Application: could not write the screenshot " + _options.Screenshot->string());
+        _exitCode = 1;
+      }
+      _quit = true;
+    }
+    _window->SwapBuffers();
+  }
   _scenes->EndOfFrame();
   ++_framesRun;
 }
@@ -106,14 +165,21 @@ int Application::Run() {
     Prefs::Close();
     return 1;
   }
+  double last = RealTime();
   while (!_quit && !g_stopSignal) {
-    Frame(HeadlessFrameTime);
+    double now = RealTime();
+    // Headless and offscreen runs step a fixed time so that they replay exactly.
+    bool fixedTime = !_window || _window->IsOffscreen();
+    Frame(fixedTime ? HeadlessFrameTime : now - last);
+    last = now;
     if (_options.Frames && _framesRun >= *_options.Frames) break;
   }
   Log::Info("Application: stopped after " + std::to_string(_framesRun) + " frames");
   WriteReport();
   _scenes.reset();  // destruction callbacks may still write to the store
   _loader.reset();
+  _renderer.reset();  // needs the window's GL context
+  _window.reset();
   Prefs::Close();
   Log::FlushAll();
   g_current = nullptr;

@@ -18,6 +18,8 @@ namespace Engine {
 class SceneManager;
 class AssetLoader;
 class ILogSink;
+class Window;
+class Renderer;
 
 class Application {
  public:
@@ -43,6 +45,9 @@ class Application {
   GameClock& GetClock() { return _clock; }
   const FrameStats& Stats() const { return _stats; }
   int64_t FramesRun() const { return _framesRun; }
+  // Null when headless.
+  Window* GetWindow() { return _window.get(); }
+  Renderer* GetRenderer() { return _renderer.get(); }
 
   // Extra fields for the --report summary, gathered when the run ends.
   void AddReportSection(std::function<void(ReportWriter&)> section);
@@ -52,13 +57,19 @@ class Application {
 
  private:
   bool SetUp();
+  bool OpenWindow();
   void Frame(double realDelta);
+  // Window events and drawing; false when the window asked to close.
+  bool Present();
   void WriteReport() const;
 
   ProgramOptions _options;
   GameClock& _clock;
   std::unique_ptr<SceneManager> _scenes;
   std::unique_ptr<AssetLoader> _loader;
+  std::unique_ptr<Window> _window;  // null when headless
+  std::unique_ptr<Renderer> _renderer;
+  double _timeScaleBeforeFocusLoss = 1.0;
   FrameStats _stats;
   std::vector<std::function<void(ReportWriter&)>> _reportSections;
   std::vector<std::shared_ptr<ILogSink>> _sinks;
@@ -66,6 +77,10 @@ class Application {
   bool _quit = false;
   int _exitCode = 0;
 };
+
+// Registers every engine component and settings type with the type registry;
+// content can only name registered types. Safe to call more than once.
+void RegisterEngineTypes();
 
 // main(): parses the command line, handles --help and --validate, and runs the
 // application. Bad options print the usage and return 2.

@@ -37,6 +37,10 @@ const std::vector<OptionSpec>& Specs() {
        [](ProgramOptions& o, const std::string& v) { o.ContentDir = v; }},
       {"--report", ValueKind::Path, "FILE", "write a JSON summary of the run",
        [](ProgramOptions& o, const std::string& v) { o.ReportFile = v; }},
+      {"--screenshot", ValueKind::Path, "FILE", "write a PNG of frame --at-frame (default 1) and exit",
+       [](ProgramOptions& o, const std::string& v) { o.Screenshot = v; }},
+      {"--at-frame", ValueKind::Count, "N", "the frame --screenshot captures",
+       [](ProgramOptions& o, const std::string& v) { o.AtFrame = static_cast<int64_t>(std::stoll(v)); }},
       {"--validate", ValueKind::None, "", "check every content file and exit",
        [](ProgramOptions& o, const std::string&) { o.Validate = true; }},
       {"--help", ValueKind::None, "", "show this text", [](ProgramOptions& o, const std::string&) { o.Help = true; }},
@@ -104,6 +108,16 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       return result;
     }
     spec->Apply(result.Options, value.value_or(""));
+  }
+  // Options that only make sense together.
+  const ProgramOptions& o = result.Options;
+  if (o.Screenshot && o.Headless) {
+    result.Error = "--screenshot needs drawing; use SDL_VIDEODRIVER=offscreen instead of --headless";
+    return result;
+  }
+  if (o.AtFrame && !o.Screenshot) {
+    result.Error = "--at-frame goes with --screenshot";
+    return result;
   }
   result.Ok = true;
   return result;

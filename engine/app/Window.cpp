@@ -65,7 +65,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   }
   SDL_GL_GetDrawableSize(w->_window, &w->_lastDrawableWidth, &w->_lastDrawableHeight);
   Log::Info("Window: " + std::to_string(w->_lastDrawableWidth) + "x" + std::to_string(w->_lastDrawableHeight) +
-            (w->_offscreen ? " offscreen" : "") + ", " + w->GlDescription());
+            (w->_offscreen ? " offscreen" : "") + (options.Gles ? ", GLES 3.0" : ", GL 3.3 core"));
   return w;
 }
 
@@ -148,18 +148,5 @@ void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
 
 Window::GlFunctionLoader Window::FunctionLoader() { return &SDL_GL_GetProcAddress; }
-
-std::string Window::GlDescription() const {
-  using GetString = const unsigned char* (*)(unsigned int);
-  // Asked through SDL, so this layer needs no GL headers of its own.
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (getString == nullptr) return "unknown GL";
-  constexpr unsigned int kVersion = 0x1F02;
-  constexpr unsigned int kRenderer = 0x1F01;
-  const unsigned char* version = getString(kVersion);
-  const unsigned char* renderer = getString(kRenderer);
-  return std::string(version != nullptr ? reinterpret_cast<const char*>(version) : "?") + " on " +
-         (renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "?");
-}
 
 }  // namespace Engine

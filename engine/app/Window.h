@@ -70,8 +70,6 @@ class Window {
   void MakeCurrent();
   // SDL's GL function lookup, for code that loads GL entry points itself.
   static GlFunctionLoader FunctionLoader();
-  // "4.5 (Core Profile) Mesa ..." and the renderer's name, for the log.
-  std::string GlDescription() const;
 
  private:
   Window() = default;
