@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
@@ -85,6 +86,7 @@ bool Application::SetUp() {
   if (!_options.Headless && !OpenWindow()) return false;
   if (!InstallContent(*_scenes, _options.ContentDir)) return false;
   InstallContentAssets(ProgramContent());
+  _physics = std::make_unique<PhysicsWorld>(_scenes->GetScene(), PhysicsLayers::FromTable(ProgramContent()->Layers()));
   _loader = std::make_unique<AssetLoader>(ProgramContent());
   // Headless runs must replay exactly, so a load is done in the frame it is asked for.
   _loader->SetWaitForCompletion(_options.Headless);
@@ -130,6 +132,7 @@ void Application::Frame(double realDelta) {
 
   while (_clock.ConsumeFixedStep()) {
     _scenes->RunFixedUpdate();
+    _physics->FixedStep(static_cast<float>(_clock.FixedDeltaTime()));
   }
   _scenes->RunUpdate();
   _scenes->RunRoutinesAndTweens();
@@ -177,6 +180,7 @@ int Application::Run() {
   Log::Info("Application: stopped after " + std::to_string(_framesRun) + " frames");
   WriteReport();
   _scenes.reset();  // destruction callbacks may still write to the store
+  _physics.reset();
   _loader.reset();
   _renderer.reset();  // needs the window's GL context
   _window.reset();

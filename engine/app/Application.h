@@ -20,6 +20,7 @@ class AssetLoader;
 class ILogSink;
 class Window;
 class Renderer;
+class PhysicsWorld;
 
 class Application {
  public:
@@ -42,6 +43,7 @@ class Application {
   SceneManager& Scenes() { return *_scenes; }
   // Loads levels and other assets by address; made once content is installed.
   AssetLoader& Loader() { return *_loader; }
+  PhysicsWorld& Physics() { return *_physics; }
   GameClock& GetClock() { return _clock; }
   const FrameStats& Stats() const { return _stats; }
   int64_t FramesRun() const { return _framesRun; }
@@ -67,6 +69,7 @@ class Application {
   GameClock& _clock;
   std::unique_ptr<SceneManager> _scenes;
   std::unique_ptr<AssetLoader> _loader;
+  std::unique_ptr<PhysicsWorld> _physics;
   std::unique_ptr<Window> _window;  // null when headless
   std::unique_ptr<Renderer> _renderer;
   double _timeScaleBeforeFocusLoss = 1.0;

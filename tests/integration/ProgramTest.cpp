@@ -38,6 +38,7 @@ class CallbackProbe final : public SceneComponent {
     g_calls.push_back(Label + ".Update");
     if (StopAfterUpdates > 0 && ++_updates == StopAfterUpdates) Application::Current()->RequestQuit(0);
   }
+  void OnCollisionEnter(const Collision&) override { g_calls.push_back(Label + ".OnCollisionEnter"); }
   void OnDisable() override { g_calls.push_back(Label + ".OnDisable"); }
   void OnDestroy() override { g_calls.push_back(Label + ".OnDestroy"); }
 
@@ -83,6 +84,18 @@ TEST_F(ProgramRun, SceneZeroRunsItsCallbacksInOrderForTheGivenFrames) {
       "a.Awake",  "a.OnEnable", "c.Awake",  "c.OnEnable", "a.Start",     "c.Start",     "a.Update",    "c.Update",
       "a.Update", "c.Update",   "a.Update", "c.Update",   "a.OnDisable", "a.OnDestroy", "c.OnDisable", "c.OnDestroy"};
   EXPECT_EQ(g_calls, expected);
+}
+
+TEST_F(ProgramRun, PhysicsStepsInTheLoopAndReportsALandingOnce) {
+  _content.Write("scenes/first.json", R"({"objects": [
+    {"name": "Ground", "components": [{"type": "BoxCollider", "Size": [10, 1, 10]}]},
+    {"name": "Crate", "position": [0, 3, 0], "components": [
+      {"type": "Rigidbody", "Mass": 2}, {"type": "BoxCollider"}, {"type": "CallbackProbe", "Label": "crate"}]}
+  ]})");
+  ProgramOptions options;
+  options.Frames = 120;
+  ASSERT_EQ(Run(options), 0);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "crate.OnCollisionEnter"), 1);
 }
 
 TEST_F(ProgramRun, AComponentCanStopTheProgram) {

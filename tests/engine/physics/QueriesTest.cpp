@@ -1,0 +1,140 @@
+// Ray casts, sphere sweeps and overlap tests with layer masks and triggers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+
+std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+  std::vector<std::string> out;
+  for (const Collider* c : colliders) out.push_back(c->Object().Name());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+  std::vector<std::string> out;
+  for (const RaycastHit& h : hits) out.push_back(h.Object->Name());
+  return out;
+}
+
+// Three boxes in a row along +z, one on each of layers 0, 2 and 5, the last a trigger.
+struct Row : PhysicsRig {
+  Row() {
+    Box({0, 0, 2}, {1, 1, 1}, false, 0, "Near");
+    Box({0, 0, 4}, {1, 1, 1}, true, 2, "Middle");
+    Box({0, 0, 6}, {1, 1, 1}, false, 5, "Far").GetComponent<BoxCollider>()->SetIsTrigger(true);
+  }
+};
+
+TEST(QueriesTest, RaycastGivesTheFirstHitWithAllItsFacts) {
+  Row rig;
+  const auto hit = rig.Physics.Raycast({0, 0, 0}, {0, 0, 10});  // the direction's length does not matter
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->Object->Name(), "Near");
+  EXPECT_EQ(hit->Collider, hit->Object->GetComponent<BoxCollider>());
+  EXPECT_EQ(hit->Rigidbody, nullptr);
+  EXPECT_EQ(hit->Layer, 0);
+  EXPECT_NEAR(hit->Distance, 1.5f, 1e-3f);
+  EXPECT_NEAR(glm::distance(hit->Point, Vec3(0, 0, 1.5f)), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(hit->Normal, Vec3(0, 0, -1)), 0.0f, 1e-3f);
+  // Short of it, nothing.
+  EXPECT_FALSE(rig.Physics.Raycast({0, 0, 0}, {0, 0, 1}, 1.4f).has_value());
+  EXPECT_FALSE(rig.Physics.Raycast({0, 0, 0}, {0, 0, 0}).has_value());
+}
+
+TEST(QueriesTest, MasksAndTriggersChooseWhatRaysSee) {
+  struct Case {
+    std::optional<uint32_t> Mask;
+    QueryTriggers Triggers;
+    std::vector<std::string> Hits;
+  };
+  const std::vector<Case> cases{
+      {std::nullopt, QueryTriggers::Collide, {"Near", "Far"}},  // the default set leaves layer 2 out
+      {PhysicsLayers::AllLayers, QueryTriggers::Collide, {"Near", "Middle", "Far"}},
+      {PhysicsLayers::AllLayers, QueryTriggers::Ignore, {"Near", "Middle"}},
+      {PhysicsLayers::MaskOf(2) | PhysicsLayers::MaskOf(5), QueryTriggers::Collide, {"Middle", "Far"}},
+      {0u, QueryTriggers::Collide, {}},
+  };
+  Row rig;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Names(rig.Physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, c.Mask, c.Triggers)), c.Hits);
+    const auto first = rig.Physics.Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, c.Mask, c.Triggers);
+    EXPECT_EQ(first.has_value(), !c.Hits.empty());
+    if (first) {
+      EXPECT_EQ(first->Object->Name(), c.Hits.front());
+    }
+  }
+}
+
+TEST(QueriesTest, RaycastAllListsEachColliderOnceNearestFirst) {
+  PhysicsRig rig;
+  // A folded mesh the ray crosses twice, behind a ball.
+  SceneObject& fold = rig.Make("Fold", {0, 0, 0});
+  fold.AddComponent<MeshCollider>().SetMesh({{-1, -1, 3}, {1, -1, 3}, {0, 1, 3}, {-1, -1, 5}, {1, -1, 5}, {0, 1, 5}},
+                                            {0, 1, 2, 3, 4, 5});
+  rig.Ball({0, 0, 1}, 0.5f, 0, "Ball").GetComponent<Rigidbody>()->SetUseGravity(false);
+  const auto hits = rig.Physics.RaycastAll({0, 0, -5}, {0, 0, 1});
+  ASSERT_EQ(Names(hits), (std::vector<std::string>{"Ball", "Fold"}));
+  EXPECT_NEAR(hits[0].Distance, 5.5f, 1e-3f);
+  EXPECT_NEAR(hits[1].Distance, 8.0f, 1e-3f);
+}
+
+TEST(QueriesTest, RaysThatStartInsideAColliderDoNotHitIt) {
+  PhysicsRig rig;
+  rig.Ground();
+  SceneObject& runner = rig.Make("Runner", {0, 1, 0});
+  runner.AddComponent<CapsuleCollider>();
+  runner.AddComponent<Rigidbody>();
+  const auto hits = rig.Physics.RaycastAll({0, 0.2f, 0}, {0, -1, 0}, 0.3f);
+  EXPECT_EQ(Names(hits), (std::vector<std::string>{"Ground"}));
+}
+
+TEST(QueriesTest, SphereOverlapAndItsZeroLengthSweepFindTheSameColliders) {
+  PhysicsRig rig;
+  rig.Ground(0.0f, 0);
+  rig.Box({0.6f, 0.2f, 0}, {0.2f, 0.2f, 0.2f}, false, 11, "Step");
+  rig.Box({3, 0.5f, 0}, {1, 1, 1}, false, 0, "Away");
+  SceneObject& runner = rig.Make("Runner", {0, 1, 0}, nullptr, 3);
+  runner.AddComponent<CapsuleCollider>();  // overlaps too
+  const Vec3 sensor{0, 0.1f, 0};
+  const std::vector<std::string> expected{"Ground", "Runner", "Step"};
+  EXPECT_EQ(Names(rig.Physics.OverlapSphere(sensor, 0.55f)), expected);
+  std::vector<std::string> swept = Names(rig.Physics.SphereCastAll(sensor, 0.55f, {0, -1, 0}, 0.0f));
+  std::sort(swept.begin(), swept.end());
+  EXPECT_EQ(swept, expected);
+  EXPECT_EQ(Names(rig.Physics.OverlapSphere(sensor, 0.55f, PhysicsLayers::MaskOf(11))),
+            (std::vector<std::string>{"Step"}));
+  // A sphere that only grazes nothing finds nothing.
+  EXPECT_TRUE(rig.Physics.OverlapSphere({0, 5, 0}, 0.5f).empty());
+}
+
+TEST(QueriesTest, SphereSweepsFindWhatLiesAhead) {
+  PhysicsRig rig;
+  rig.Box({0, 0, 0}, {1, 1, 1}, false, 0, "Start");
+  rig.Box({0, 0, 5}, {1, 1, 1}, false, 0, "Ahead");
+  rig.Box({0, 0, 20}, {1, 1, 1}, false, 0, "TooFar");
+  const auto hits = rig.Physics.SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 10.0f);
+  ASSERT_EQ(Names(hits), (std::vector<std::string>{"Start", "Ahead"}));
+  EXPECT_FLOAT_EQ(hits[0].Distance, 0.0f);
+  EXPECT_NEAR(hits[1].Distance, 4.0f, 0.01f);  // the sphere's front meets the box's face at z = 4.5
+  EXPECT_NEAR(hits[1].Point.z, 4.5f, 0.01f);
+}
+
+TEST(QueriesTest, BoxOverlapsTurnWithTheirRotation) {
+  PhysicsRig rig;
+  rig.Box({2, 0, 2}, {0.4f, 0.4f, 0.4f}, false, 0, "Corner");
+  rig.Box({0, 0, 0}, {0.4f, 0.4f, 0.4f}, true, 0, "Middle").GetComponent<Rigidbody>()->SetUseGravity(false);
+  const Vec3 half{0.2f, 0.5f, 3.0f};  // a long thin box along z
+  EXPECT_EQ(Names(rig.Physics.OverlapBox({0, 0, 0}, half)), (std::vector<std::string>{"Middle"}));
+  EXPECT_EQ(Names(rig.Physics.OverlapBox({0, 0, 0}, half, Math::Euler(0, 45, 0))),
+            (std::vector<std::string>{"Corner", "Middle"}));
+  EXPECT_TRUE(rig.Physics.OverlapBox({0, 0, 0}, half, Math::Euler(0, 45, 0), PhysicsLayers::MaskOf(4)).empty());
+}
+
+}  // namespace
+}  // namespace Tests
