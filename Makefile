@@ -15,7 +15,7 @@ build-release: deps
 	cmake --build --preset release --target rungmark
 
 play: build-release
-	./build/release/rungmark $(ARGS)
+	./build/release/game/rungmark $(ARGS)
 
 build-test: deps
 	cmake --preset $(TEST_PRESET)
@@ -27,7 +27,7 @@ test: build-test
 bench: deps
 	cmake --preset release
 	cmake --build --preset release
-	@for b in build/release/bench_*; do echo "== $$b"; "$$b" $(ARGS) || exit 1; done
+	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b" $(ARGS) || exit 1; done
 
 asan: deps
 	cmake --preset asan
