@@ -15,7 +15,9 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/nav/NavLevel.h"
 #include "engine/nav/NavTypes.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -87,7 +89,10 @@ bool Application::SetUp() {
   if (!InstallContent(*_scenes, _options.ContentDir)) return false;
   InstallContentAssets(ProgramContent());
   _physics = std::make_unique<PhysicsWorld>(_scenes->GetScene(), PhysicsLayers::FromTable(ProgramContent()->Layers()));
+  _nav = std::make_unique<NavWorld>(_scenes->GetScene());
   _loader = std::make_unique<AssetLoader>(ProgramContent());
+  // Levels get their navigation mesh baked on the loader's worker thread.
+  _loader->AddPostLoadStep(NavMeshBuildStep());
   // Headless runs must replay exactly, so a load is done in the frame it is asked for.
   _loader->SetWaitForCompletion(_options.Headless);
   if (!_scenes->LoadSceneNow(0)) {
@@ -136,6 +141,7 @@ void Application::Frame(double realDelta) {
   }
   _scenes->RunUpdate();
   _scenes->RunRoutinesAndTweens();
+  _nav->Update(static_cast<float>(_clock.DeltaTime()));
 
   _stats.Add(Microseconds(std::chrono::steady_clock::now() - start));
 
@@ -179,9 +185,10 @@ int Application::Run() {
   }
   Log::Info("Application: stopped after " + std::to_string(_framesRun) + " frames");
   WriteReport();
+  _loader.reset();  // joins the worker before anything it might touch goes
+  _nav.reset();
   _scenes.reset();  // destruction callbacks may still write to the store
   _physics.reset();
-  _loader.reset();
   _renderer.reset();  // needs the window's GL context
   _window.reset();
   Prefs::Close();
@@ -215,7 +222,10 @@ int RunProgram(int argc, const char* const* argv) {
     std::cout << UsageText(program);
     return 0;
   }
-  if (parsed.Options.Validate) return ValidateContentAndReport(parsed.Options.ContentDir, std::cout);
+  if (parsed.Options.Validate) {
+    RegisterEngineTypes();  // content can only be checked against the registered types
+    return ValidateContentAndReport(parsed.Options.ContentDir, std::cout);
+  }
   Application app(std::move(parsed.Options));
   return app.Run();
 }

@@ -21,6 +21,7 @@ class ILogSink;
 class Window;
 class Renderer;
 class PhysicsWorld;
+class NavWorld;
 
 class Application {
  public:
@@ -44,6 +45,7 @@ class Application {
   // Loads levels and other assets by address; made once content is installed.
   AssetLoader& Loader() { return *_loader; }
   PhysicsWorld& Physics() { return *_physics; }
+  NavWorld& Navigation() { return *_nav; }
   GameClock& GetClock() { return _clock; }
   const FrameStats& Stats() const { return _stats; }
   int64_t FramesRun() const { return _framesRun; }
@@ -70,6 +72,7 @@ class Application {
   std::unique_ptr<SceneManager> _scenes;
   std::unique_ptr<AssetLoader> _loader;
   std::unique_ptr<PhysicsWorld> _physics;
+  std::unique_ptr<NavWorld> _nav;
   std::unique_ptr<Window> _window;  // null when headless
   std::unique_ptr<Renderer> _renderer;
   double _timeScaleBeforeFocusLoss = 1.0;
