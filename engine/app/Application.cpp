@@ -15,6 +15,8 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/nav/NavLevel.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/nav/NavWorld.h"
@@ -24,6 +26,9 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/Haptics.h"
+#include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/VcamTypes.h"
 
 namespace Engine {
 namespace {
@@ -46,6 +51,7 @@ Application::Application(ProgramOptions options)
 void RegisterEngineTypes() {
   RegisterPhysicsTypes();
   RegisterNavTypes();
+  RegisterVcamTypes();
   RegisterRenderTypes();
 }
 
@@ -85,6 +91,18 @@ bool Application::SetUp() {
   Log::Info("Application: seed " + std::to_string(seed));
 
   RegisterEngineTypes();
+  MainInput().Reset();
+  if (_options.InputScript) {
+    std::string scriptError;
+    auto script = InputScript::Load(*_options.InputScript, scriptError);
+    if (!script) {
+      Log::Error("Application: " + scriptError);
+      return false;
+    }
+    MainInput().SetScript(*script);
+  }
+  // Headless runs keep a record of haptics calls but never rumble a controller.
+  MainHaptics().SetDeviceEnabled(!_options.Headless);
   if (!_options.Headless && !OpenWindow()) return false;
   if (!InstallContent(*_scenes, _options.ContentDir)) return false;
   InstallContentAssets(ProgramContent());
@@ -109,6 +127,8 @@ bool Application::OpenWindow() {
     Log::Error("Application: no window (" + error + "); run with --headless, or SDL_VIDEODRIVER=offscreen");
     return false;
   }
+  _window->SetEventListener([](const SDL_Event& event) { MainInput().HandleEvent(event); });
+  MainInput().SetScreen(_window->DrawableWidth(), _window->DrawableHeight(), _window->PixelScale());
   _renderer = std::make_unique<Renderer>();
   if (!_renderer->IsReady()) {
     Log::Error("Application: the renderer could not start on this GL context");
@@ -117,22 +137,28 @@ bool Application::OpenWindow() {
   return true;
 }
 
-bool Application::Present() {
+bool Application::PollWindow() {
   WindowEvents events = _window->PollEvents();
+  if (events.Resized) MainInput().SetScreen(_window->DrawableWidth(), _window->DrawableHeight(), _window->PixelScale());
   // A phone game pauses when it goes to the background; a desktop window losing focus is the same.
   if (events.FocusLost) {
     _timeScaleBeforeFocusLoss = _clock.TimeScale();
     _clock.SetTimeScale(0.0);
   }
   if (events.FocusGained) _clock.SetTimeScale(_timeScaleBeforeFocusLoss);
-  if (events.Quit) return false;
+  return !events.Quit;
+}
+
+void Application::Draw() {
   for (Camera* camera : Camera::AllCameras()) camera->SetPixelSize(_window->DrawableWidth(), _window->DrawableHeight());
   _renderer->Render(_scenes->GetScene(), _window->DrawableWidth(), _window->DrawableHeight());
-  return true;
 }
 
 void Application::Frame(double realDelta) {
   _clock.Tick(realDelta);
+  // Input first: this frame's presses and releases, from the device or the script.
+  MainInput().BeginFrame();
+  if (_window && !PollWindow()) _quit = true;
   auto start = std::chrono::steady_clock::now();
 
   while (_clock.ConsumeFixedStep()) {
@@ -142,11 +168,12 @@ void Application::Frame(double realDelta) {
   _scenes->RunUpdate();
   _scenes->RunRoutinesAndTweens();
   _nav->Update(static_cast<float>(_clock.DeltaTime()));
+  CameraBrain::UpdateAll(static_cast<float>(_clock.DeltaTime()));
 
   _stats.Add(Microseconds(std::chrono::steady_clock::now() - start));
 
   if (_window) {
-    if (!Present()) _quit = true;
+    Draw();
     int64_t shotFrame = _options.AtFrame.value_or(1);
     if (_options.Screenshot && _framesRun + 1 == shotFrame) {
       if (_renderer->SaveScreenshot(*_options.Screenshot)) {

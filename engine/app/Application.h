@@ -63,8 +63,9 @@ class Application {
   bool SetUp();
   bool OpenWindow();
   void Frame(double realDelta);
-  // Window events and drawing; false when the window asked to close.
-  bool Present();
+  // Window events into the input state and the clock; false when the window asked to close.
+  bool PollWindow();
+  void Draw();
   void WriteReport() const;
 
   ProgramOptions _options;

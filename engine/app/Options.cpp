@@ -37,6 +37,8 @@ const std::vector<OptionSpec>& Specs() {
        [](ProgramOptions& o, const std::string& v) { o.ContentDir = v; }},
       {"--report", ValueKind::Path, "FILE", "write a JSON summary of the run",
        [](ProgramOptions& o, const std::string& v) { o.ReportFile = v; }},
+      {"--input", ValueKind::Path, "FILE", "scripted pointer input instead of the mouse or touch",
+       [](ProgramOptions& o, const std::string& v) { o.InputScript = v; }},
       {"--screenshot", ValueKind::Path, "FILE", "write a PNG of frame --at-frame (default 1) and exit",
        [](ProgramOptions& o, const std::string& v) { o.Screenshot = v; }},
       {"--at-frame", ValueKind::Count, "N", "the frame --screenshot captures",

@@ -18,7 +18,8 @@ struct ProgramOptions {
   std::optional<std::filesystem::path> DataDir;
   std::optional<std::filesystem::path> ContentDir;
   std::optional<std::filesystem::path> ReportFile;
-  std::optional<std::filesystem::path> Screenshot;  // a PNG of frame AtFrame, then exit
+  std::optional<std::filesystem::path> InputScript;  // scripted pointer instead of the device
+  std::optional<std::filesystem::path> Screenshot;   // a PNG of frame AtFrame, then exit
   std::optional<int64_t> AtFrame;
   bool Validate = false;
   bool Help = false;

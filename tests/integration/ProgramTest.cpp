@@ -163,6 +163,17 @@ TEST(ProgramBinary, RefusesBadOptionsWithUsage) {
   }
 }
 
+TEST(ProgramBinary, AScriptedInputRunsAndABrokenOneStopsWithItsLine) {
+  Tests::TempDir data;
+  auto good = data.Write("good.txt", "screen 540 960\n0 270 300 down\n3 280 420 move\n6 280 420 up\n");
+  Result r = RunBinary("--headless --frames 10 --input " + good.string() + " --data-dir " + data.Path().string());
+  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  auto bad = data.Write("bad.txt", "0 270 300 down\n1 nowhere\n");
+  r = RunBinary("--headless --frames 10 --input " + bad.string() + " --data-dir " + data.Path().string());
+  EXPECT_EQ(r.ExitCode, 1) << r.Output;
+  EXPECT_NE(r.Output.find("bad.txt:2:"), std::string::npos) << r.Output;
+}
+
 TEST(ProgramBinary, ValidatesTheShippedContent) {
   Result r = RunBinary(std::string("--validate --content ") + RM_SOURCE_CONTENT_DIR);
   EXPECT_EQ(r.ExitCode, 0) << r.Output;

@@ -1,0 +1,79 @@
+// The primary pointer (left mouse button, or the first finger on a touch device) and
+// the screen size, as the game reads them each frame. Fed from SDL events, or from an
+// input script that replaces the device so a run replays exactly.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/Math.h"
+#include "engine/input/InputScript.h"
+
+union SDL_Event;
+
+namespace Engine {
+
+class InputRecorder;
+
+class Input {
+ public:
+  // Headless runs have no device; the game still needs a screen to measure against.
+  static constexpr int DefaultScreenWidth = 540;
+  static constexpr int DefaultScreenHeight = 960;
+
+  // Starts a frame: clears pressed/released-this-frame, then applies the script's
+  // actions for the new frame. The first call starts frame 0.
+  void BeginFrame();
+  int64_t Frame() const { return _frame; }
+
+  // The window's drawable size in pixels and its pixels per window point, so SDL's
+  // top-left window points become bottom-left pixels.
+  void SetScreen(int drawableWidth, int drawableHeight, float pixelScale);
+  // Mouse, touch and focus events of the window; ignored while a script drives the pointer.
+  void HandleEvent(const SDL_Event& event);
+
+  // One pointer action at a position in pixels (origin bottom-left). A press while
+  // held counts as a move, a release while up only moves.
+  void Apply(PointerAction action, Vec2 position);
+
+  bool PointerDown() const { return _pressedThisFrame; }
+  bool Pointer() const { return _held; }
+  bool PointerUp() const { return _releasedThisFrame; }
+  Vec2 PointerPosition() const { return _position; }
+  int ScreenWidth() const { return _screenWidth; }
+  int ScreenHeight() const { return _screenHeight; }
+
+  // From now on only `script` moves the pointer; its frames count from the next BeginFrame.
+  void SetScript(InputScript script);
+  bool IsScripted() const { return _script.has_value(); }
+  // Every applied action is also written to `recorder` (null stops recording).
+  void SetRecorder(InputRecorder* recorder) { _recorder = recorder; }
+
+  // Back to a fresh state: no script, no recorder, pointer up, frame counter restarted.
+  void Reset();
+
+ private:
+  enum class Source { None, Mouse, Finger };
+
+  void ApplyScriptFrame();
+
+  Vec2 _position{0.0f};
+  bool _held = false;
+  bool _pressedThisFrame = false;
+  bool _releasedThisFrame = false;
+  int _screenWidth = DefaultScreenWidth;
+  int _screenHeight = DefaultScreenHeight;
+  float _pixelScale = 1.0f;
+  int64_t _frame = -1;
+  Source _source = Source::None;
+  int64_t _finger = 0;
+  std::optional<InputScript> _script;
+  size_t _scriptCursor = 0;
+  int64_t _scriptStartFrame = 0;
+  InputRecorder* _recorder = nullptr;
+};
+
+// The engine's one pointer, read by the UI, the game and the main loop.
+Input& MainInput();
+
+}  // namespace Engine
