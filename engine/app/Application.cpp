@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/anim/AnimationFiles.h"
+#include "engine/anim/Animator.h"
 #include "engine/app/ContentSetup.h"
 #include "engine/app/Window.h"
 #include "engine/content/AssetLoader.h"
@@ -15,6 +17,8 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/fx/FxTypes.h"
+#include "engine/fx/ParticleEffect.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/nav/NavLevel.h"
@@ -23,6 +27,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticlePass.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
@@ -51,6 +56,8 @@ Application::Application(ProgramOptions options)
 void RegisterEngineTypes() {
   RegisterPhysicsTypes();
   RegisterNavTypes();
+  RegisterAnimTypes();
+  RegisterFxTypes();
   RegisterVcamTypes();
   RegisterRenderTypes();
 }
@@ -134,6 +141,7 @@ bool Application::OpenWindow() {
     Log::Error("Application: the renderer could not start on this GL context");
     return false;
   }
+  _renderer->AddPass(std::make_unique<ParticlePass>());
   return true;
 }
 
@@ -168,6 +176,9 @@ void Application::Frame(double realDelta) {
   _scenes->RunUpdate();
   _scenes->RunRoutinesAndTweens();
   _nav->Update(static_cast<float>(_clock.DeltaTime()));
+  Animator::UpdateAll(_scenes->GetScene(), static_cast<float>(_clock.DeltaTime()),
+                      static_cast<float>(_clock.UnscaledDeltaTime()));
+  ParticleEffect::UpdateAll(_scenes->GetScene(), static_cast<float>(_clock.DeltaTime()));
   CameraBrain::UpdateAll(static_cast<float>(_clock.DeltaTime()));
 
   _stats.Add(Microseconds(std::chrono::steady_clock::now() - start));

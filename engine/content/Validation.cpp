@@ -32,6 +32,13 @@ ContentErrors ValidateContent(const fs::path& folder) {
   std::sort(files.begin(), files.end());
 
   AssetCache cache;  // shared across the files, so each asset is read once
+  // Assets that files refer to (a controller's clips, a material's texture) load
+  // through this cache; their own errors are reported when their file's turn comes.
+  cache.SetLoader([&root, &cache](const std::string& path) -> std::shared_ptr<Asset> {
+    ContentErrors nested;
+    std::shared_ptr<Asset> asset = ReadAssetFile(root, path, nested, cache);
+    return nested.empty() ? asset : nullptr;
+  });
   for (const std::string& file : files) {
     switch (KindOf(file)) {
       case ContentKind::Scene:

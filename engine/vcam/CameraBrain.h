@@ -13,7 +13,6 @@
 
 namespace Engine {
 
-
 class CameraBrain : public SceneComponent {
  public:
   static constexpr float DefaultBlendTime = 0.8f;

@@ -13,6 +13,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/app/Application.h"
+#include "engine/content/ContentFiles.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneLoading.h"
 #include "engine/core/Clock.h"
@@ -96,10 +97,12 @@ TEST(StartScene, TheProgramShowsHazeTrackGrassAndTheRedPlayer) {
 
   // Where things are comes from the scene file itself, read the way the program reads it.
   RegisterEngineTypes();
-  ContentRoot content(RM_SOURCE_CONTENT_DIR);
+  auto content = std::make_shared<const ContentRoot>(RM_SOURCE_CONTENT_DIR);
+  AssetCache cache;
+  InstallContentAssets(content, cache);
   GameClock clock;
   Scene scene(clock);
-  ASSERT_TRUE(BuildSceneFromFile(scene, content, "scenes/start.json"));
+  ASSERT_TRUE(BuildSceneFromFile(scene, *content, "scenes/start.json", cache));
   const std::vector<Camera*> cameras = scene.FindComponents<Camera>();
   ASSERT_EQ(cameras.size(), 1u);
   Camera& camera = *cameras.front();

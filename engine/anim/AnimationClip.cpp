@@ -1,0 +1,72 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+Vec4 AnimationTrack::Evaluate(float time) const {
+  if (Keys.empty()) return Vec4(0.0f);
+  if (time <= Keys.front().Time) return Keys.front().Value;
+  if (time >= Keys.back().Time) return Keys.back().Value;
+  auto next = std::upper_bound(Keys.begin(), Keys.end(), time, [](float t, const Keyframe& k) { return t < k.Time; });
+  const Keyframe& b = *next;
+  const Keyframe& a = *(next - 1);
+  if (Property == TrackProperty::Active) return a.Value;
+  const float span = b.Time - a.Time;
+  const float t = span > 0.0f ? (time - a.Time) / span : 1.0f;
+  return a.Value + (b.Value - a.Value) * t;
+}
+
+Pose AnimationClip::Sample(float seconds) const {
+  float t = seconds;
+  if (Length > 0.0f) {
+    if (Loop) {
+      t = std::fmod(seconds, Length);
+      if (t < 0.0f) t += Length;
+    } else {
+      t = Math::Clamp(seconds, 0.0f, Length);
+    }
+  }
+  Pose pose;
+  pose.reserve(Tracks.size());
+  for (const AnimationTrack& track : Tracks) {
+    PoseValue v;
+    v.Path = track.Path;
+    v.Property = track.Property;
+    v.Component = track.Component;
+    v.Field = track.Field;
+    v.Value = track.Evaluate(t);
+    if (track.Property == TrackProperty::Rotation) v.Rotation = Math::Euler(Vec3(v.Value));
+    pose.push_back(std::move(v));
+  }
+  return pose;
+}
+
+Pose BlendPoses(const Pose& from, const Pose& to, float w) {
+  w = Math::Clamp01(w);
+  Pose out = to;
+  for (const PoseValue& a : from) {
+    auto match = std::find_if(out.begin(), out.end(), [&](const PoseValue& b) {
+      return b.Path == a.Path && b.Property == a.Property && b.Component == a.Component && b.Field == a.Field;
+    });
+    if (match == out.end()) {
+      out.push_back(a);
+      continue;
+    }
+    switch (a.Property) {
+      case TrackProperty::Rotation:
+        match->Rotation = Math::Slerp(a.Rotation, match->Rotation, w);
+        break;
+      case TrackProperty::Active:
+        if (w < 0.5f) match->Value = a.Value;
+        break;
+      default:
+        match->Value = a.Value + (match->Value - a.Value) * w;
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace Engine

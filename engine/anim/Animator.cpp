@@ -1,0 +1,311 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <typeindex>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace Engine {
+
+void Animator::Describe(FieldList<Animator>& f) {
+  f.Field("Controller", &Animator::Controller);
+  f.Enum("UpdateMode", &Animator::UpdateMode,
+         {{"Normal", AnimatorUpdateMode::Normal}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
+}
+
+void Animator::UpdateAll(Scene& scene, float dt, float unscaledDt) {
+  for (Animator* a : scene.FindComponents<Animator>()) {
+    if (!a->IsActiveAndEnabled()) continue;
+    a->Advance(a->UpdateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : dt);
+  }
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+  Controller.Path = controller != nullptr ? controller->Path() : std::string();
+  Controller.Target = std::move(controller);
+  EnsureReady();
+}
+
+void Animator::OnEnable() { EnsureReady(); }
+
+void Animator::Reset() {
+  _bound = Controller.Target;
+  _values.clear();
+  _targets.clear();
+  _state = -1;
+  _next = -1;
+  _stateTime = _nextTime = _blend = _blendDuration = 0.0f;
+  if (_bound == nullptr) return;
+  for (const AnimatorParameter& p : _bound->Parameters)
+    _values.push_back({p.DefaultFloat, p.DefaultInt, p.DefaultBool});
+}
+
+void Animator::EnsureReady() {
+  if (_bound != Controller.Target) Reset();
+}
+
+Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type) {
+  return const_cast<Value*>(std::as_const(*this).Find(name, type));
+}
+
+const Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type) const {
+  if (_bound != nullptr && _bound == Controller.Target) {
+    const auto& params = _bound->Parameters;
+    for (size_t i = 0; i < params.size(); ++i) {
+      if (params[i].Name == name && params[i].Type == type) return &_values[i];
+    }
+  }
+  Warn(name);
+  return nullptr;
+}
+
+void Animator::Warn(std::string_view name) const {
+  // Game code sets its parameters every frame: one warning per name is enough.
+  if (std::find(_warned.begin(), _warned.end(), name) != _warned.end()) return;
+  _warned.emplace_back(name);
+  const std::string owner = IsAttached() ? Object().Name() : std::string("?");
+  Log::Warning("Animator: parameter '" + std::string(name) + "' of that kind does not exist on '" + owner + "'");
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+  EnsureReady();
+  if (Value* v = Find(name, AnimatorParameterType::Bool)) v->B = value;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+  EnsureReady();
+  if (Value* v = Find(name, AnimatorParameterType::Float)) v->F = value;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+  EnsureReady();
+  if (Value* v = Find(name, AnimatorParameterType::Int)) v->I = value;
+}
+void Animator::SetTrigger(std::string_view name) {
+  EnsureReady();
+  if (Value* v = Find(name, AnimatorParameterType::Trigger)) v->B = true;
+}
+void Animator::ResetTrigger(std::string_view name) {
+  EnsureReady();
+  if (Value* v = Find(name, AnimatorParameterType::Trigger)) v->B = false;
+}
+bool Animator::GetBool(std::string_view name) const {
+  const AnimatorParameter* p = Controller.Get() != nullptr ? Controller.Get()->FindParameter(name) : nullptr;
+  const bool trigger = p != nullptr && p->Type == AnimatorParameterType::Trigger;
+  const Value* v = Find(name, trigger ? AnimatorParameterType::Trigger : AnimatorParameterType::Bool);
+  return v != nullptr && v->B;
+}
+float Animator::GetFloat(std::string_view name) const {
+  const Value* v = Find(name, AnimatorParameterType::Float);
+  return v != nullptr ? v->F : 0.0f;
+}
+int Animator::GetInteger(std::string_view name) const {
+  const Value* v = Find(name, AnimatorParameterType::Int);
+  return v != nullptr ? v->I : 0;
+}
+bool Animator::HasParameter(std::string_view name) const {
+  const AnimatorController* c = Controller.Get();
+  return c != nullptr && c->FindParameter(name) != nullptr;
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+  EnsureReady();
+  RM_ASSERT(layer == 0, "animators have one layer");
+  const int index = _bound != nullptr ? _bound->StateIndex(stateName) : -1;
+  if (index < 0) {
+    Log::Warning("Animator: no state '" + std::string(stateName) + "' to play on '" +
+                 (IsAttached() ? Object().Name() : std::string("?")) + "'");
+    return;
+  }
+  _state = index;
+  _stateTime = normalizedTime;
+  _next = -1;
+}
+
+bool Animator::IsInState(std::string_view name) const { return CurrentStateName() == name; }
+
+const std::string& Animator::CurrentStateName() const {
+  static const std::string kNone;
+  if (_bound == nullptr || _state < 0) return kNone;
+  return _bound->States[static_cast<size_t>(_state)].Name;
+}
+
+const std::string& Animator::NextStateName() const {
+  static const std::string kNone;
+  if (_bound == nullptr || _next < 0) return kNone;
+  return _bound->States[static_cast<size_t>(_next)].Name;
+}
+
+float Animator::ClipLength(int state) const {
+  const AnimatorState& s = _bound->States[static_cast<size_t>(state)];
+  return s.Clip != nullptr && s.Clip->Length > 0.0f ? s.Clip->Length : 1.0f;
+}
+
+float Animator::Rate(int state) const {
+  const AnimatorState& s = _bound->States[static_cast<size_t>(state)];
+  float multiplier = 1.0f;
+  if (!s.SpeedParameter.empty()) multiplier = GetFloat(s.SpeedParameter);
+  return s.Speed * multiplier / ClipLength(state);
+}
+
+void Animator::Enter(int state, float normalizedTime, int& index, float& time) {
+  const AnimatorState& s = _bound->States[static_cast<size_t>(state)];
+  index = state;
+  time = normalizedTime + (s.CycleOffsetParameter.empty() ? 0.0f : GetFloat(s.CycleOffsetParameter));
+}
+
+bool Animator::Holds(const AnimatorCondition& c) const {
+  const AnimatorParameter* p = _bound->FindParameter(c.Parameter);
+  if (p == nullptr) return false;
+  const Value& v = _values[static_cast<size_t>(p - _bound->Parameters.data())];
+  const float number = p->Type == AnimatorParameterType::Float ? v.F : static_cast<float>(v.I);
+  switch (c.Mode) {
+    case ConditionMode::If:
+      return v.B;
+    case ConditionMode::IfNot:
+      return !v.B;
+    case ConditionMode::Greater:
+      return number > c.Threshold;
+    case ConditionMode::Less:
+      return number < c.Threshold;
+    case ConditionMode::Equals:
+      return v.I == static_cast<int>(c.Threshold);
+    case ConditionMode::NotEqual:
+      return v.I != static_cast<int>(c.Threshold);
+  }
+  return false;
+}
+
+bool Animator::TryTransitions() {
+  // Any-state transitions first, then the current state's, each in file order.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < _bound->Transitions.size(); ++i) {
+      const AnimatorTransition& t = _bound->Transitions[i];
+      const bool fromAny = t.From.empty();
+      if (fromAny != (pass == 0)) continue;
+      const int to = _bound->StateIndex(t.To);
+      if (to < 0) continue;
+      if (fromAny) {
+        const int showing = _next >= 0 ? _next : _state;
+        if (to == showing && !t.CanTransitionToSelf) continue;
+      } else {
+        if (_next >= 0 || _bound->StateIndex(t.From) != _state) continue;
+        if (t.ExitTime && _stateTime < *t.ExitTime) continue;
+      }
+      if (!std::all_of(t.Conditions.begin(), t.Conditions.end(), [&](const auto& c) { return Holds(c); })) continue;
+      Begin(static_cast<int>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+void Animator::Begin(int transition) {
+  const AnimatorTransition& t = _bound->Transitions[static_cast<size_t>(transition)];
+  // A transition uses up the triggers it tested.
+  for (const AnimatorCondition& c : t.Conditions) {
+    const AnimatorParameter* p = _bound->FindParameter(c.Parameter);
+    if (p != nullptr && p->Type == AnimatorParameterType::Trigger) {
+      _values[static_cast<size_t>(p - _bound->Parameters.data())].B = false;
+    }
+  }
+  if (_next >= 0) {  // interrupted: the blend target becomes the source
+    _state = _next;
+    _stateTime = _nextTime;
+  }
+  Enter(_bound->StateIndex(t.To), 0.0f, _next, _nextTime);
+  _blend = 0.0f;
+  _blendDuration = std::max(0.0f, t.Duration);
+  if (_blendDuration <= 0.0f) {
+    _state = _next;
+    _stateTime = _nextTime;
+    _next = -1;
+  }
+}
+
+void Animator::Advance(float seconds) {
+  EnsureReady();
+  if (_bound == nullptr || _bound->States.empty()) return;
+  if (_state < 0) Enter(_bound->DefaultStateIndex(), 0.0f, _state, _stateTime);
+  _stateTime += seconds * Rate(_state);
+  if (_next >= 0) {
+    _nextTime += seconds * Rate(_next);
+    _blend += seconds;
+    if (_blend >= _blendDuration) {
+      _state = _next;
+      _stateTime = _nextTime;
+      _next = -1;
+    }
+  }
+  // A few chained instant transitions may fire in one frame; the cap keeps a
+  // cycle of them from spinning.
+  for (int i = 0; i < 4 && TryTransitions() && _next < 0; ++i) {
+  }
+  Apply();
+}
+
+void Animator::SetField(SceneObject& target, const PoseValue& v, const FieldValue& value) {
+  const TypeDescriptor<SceneComponent>* type = ComponentTypes().Find(v.Component);
+  const FieldInfo<SceneComponent>* field = type != nullptr ? type->FindField(v.Field) : nullptr;
+  if (field == nullptr) return;  // checked when the clip was read
+  for (const auto& c : target.Components()) {
+    if (std::type_index(typeid(*c)) == type->Type) {
+      field->Set(*c, value);
+      return;
+    }
+  }
+}
+
+SceneObject* Animator::Resolve(const std::string& path) {
+  for (Target& t : _targets) {
+    if (t.Path == path) {
+      if (SceneObject* o = t.Object.Get()) return o;
+      t.Object = path.empty() ? &Object() : Object().Find(path);
+      return t.Object.Get();
+    }
+  }
+  SceneObject* found = path.empty() ? &Object() : Object().Find(path);
+  _targets.push_back({path, found});
+  return found;
+}
+
+void Animator::Apply() {
+  if (!IsAttached()) return;
+  auto sample = [&](int state, float normalized) {
+    const AnimatorState& s = _bound->States[static_cast<size_t>(state)];
+    return s.Clip != nullptr ? s.Clip->Sample(normalized * s.Clip->Length) : Pose{};
+  };
+  Pose pose = sample(_state, _stateTime);
+  if (_next >= 0) {
+    pose = BlendPoses(pose, sample(_next, _nextTime), _blendDuration > 0.0f ? _blend / _blendDuration : 1.0f);
+  }
+  for (const PoseValue& v : pose) {
+    SceneObject* target = Resolve(v.Path);
+    if (target == nullptr) continue;
+    Transform& t = target->GetTransform();
+    switch (v.Property) {
+      case TrackProperty::Position:
+        t.SetLocalPosition(v.Value);
+        break;
+      case TrackProperty::Rotation:
+        t.SetLocalRotation(v.Rotation);
+        break;
+      case TrackProperty::Scale:
+        t.SetLocalScale(v.Value);
+        break;
+      case TrackProperty::Active:
+        if (target != &Object()) target->SetActive(v.Value.x > 0.5f);
+        break;
+      case TrackProperty::Float:
+        SetField(*target, v, FieldValue(v.Value.x));
+        break;
+      case TrackProperty::Color:
+        SetField(*target, v, FieldValue(Engine::Color(v.Value.x, v.Value.y, v.Value.z, v.Value.w)));
+        break;
+    }
+  }
+}
+
+}  // namespace Engine
