@@ -30,8 +30,10 @@
 #include "engine/render/ParticlePass.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiPass.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/Haptics.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VcamTypes.h"
 
@@ -58,6 +60,7 @@ void RegisterEngineTypes() {
   RegisterNavTypes();
   RegisterAnimTypes();
   RegisterFxTypes();
+  RegisterUiTypes();
   RegisterVcamTypes();
   RegisterRenderTypes();
 }
@@ -142,6 +145,7 @@ bool Application::OpenWindow() {
     return false;
   }
   _renderer->AddPass(std::make_unique<ParticlePass>());
+  _renderer->AddPass(std::make_unique<UiPass>());
   return true;
 }
 
@@ -157,6 +161,23 @@ bool Application::PollWindow() {
   return !events.Quit;
 }
 
+void Application::DispatchPointer() {
+  const Input& input = MainInput();
+  const Vec2 screen(static_cast<float>(input.ScreenWidth()), static_cast<float>(input.ScreenHeight()));
+  bool uiTookPointer = _uiInput.Dispatch(_scenes->GetScene(), screen, input.PointerDown(), input.Pointer(),
+                                         input.PointerUp(), input.PointerPosition());
+  if (uiTookPointer || !input.PointerDown()) return;
+  Camera* camera = Camera::Main();
+  if (camera == nullptr) return;
+  camera->SetPixelSize(input.ScreenWidth(), input.ScreenHeight());
+  Ray ray = camera->ScreenPointToRay(input.PointerPosition());
+  auto hit = _physics->Raycast(ray.Origin, ray.Direction, camera->FarClipPlane);
+  if (!hit || hit->Object == nullptr) return;
+  PointerEventData data;
+  data.Position = input.PointerPosition();
+  hit->Object->SendToComponents([&data](SceneComponent& component) { component.OnPointerDown(data); });
+}
+
 void Application::Draw() {
   for (Camera* camera : Camera::AllCameras()) camera->SetPixelSize(_window->DrawableWidth(), _window->DrawableHeight());
   _renderer->Render(_scenes->GetScene(), _window->DrawableWidth(), _window->DrawableHeight());
@@ -167,6 +188,7 @@ void Application::Frame(double realDelta) {
   // Input first: this frame's presses and releases, from the device or the script.
   MainInput().BeginFrame();
   if (_window && !PollWindow()) _quit = true;
+  DispatchPointer();
   auto start = std::chrono::steady_clock::now();
 
   while (_clock.ConsumeFixedStep()) {

@@ -12,6 +12,7 @@
 #include "engine/app/FrameStats.h"
 #include "engine/app/Options.h"
 #include "engine/core/Clock.h"
+#include "engine/ui/UiInput.h"
 
 namespace Engine {
 
@@ -65,6 +66,8 @@ class Application {
   void Frame(double realDelta);
   // Window events into the input state and the clock; false when the window asked to close.
   bool PollWindow();
+  // UI widgets first; a press the UI does not take goes to the object under it.
+  void DispatchPointer();
   void Draw();
   void WriteReport() const;
 
@@ -77,6 +80,7 @@ class Application {
   std::unique_ptr<Window> _window;  // null when headless
   std::unique_ptr<Renderer> _renderer;
   double _timeScaleBeforeFocusLoss = 1.0;
+  Ui::UiInput _uiInput;
   FrameStats _stats;
   std::vector<std::function<void(ReportWriter&)>> _reportSections;
   std::vector<std::shared_ptr<ILogSink>> _sinks;

@@ -1,0 +1,37 @@
+// A screen-space overlay canvas: the root of a UI tree. Its space is screen
+// pixels with the origin at the bottom-left; widget sizes and offsets are in
+// reference units, scaled to the screen from a reference resolution.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SceneComponent.h"
+
+namespace Engine::Ui {
+
+class Canvas : public SceneComponent {
+ public:
+  Vec2 ReferenceResolution{540.0f, 960.0f};
+  // 0 scales with the width only, 1 with the height only; between blends the two.
+  float MatchWidthOrHeight = 0.5f;
+  int SortOrder = 0;  // higher canvases draw later and take pointer events first
+
+  static void Describe(FieldList<Canvas>& f);
+
+  // Reference units to pixels for a screen of `screen` pixels.
+  float ScaleFor(const Vec2& screen) const;
+
+  // What the last layout pass used.
+  Vec2 ScreenSize() const { return _screen; }
+  float ScaleFactor() const { return _scale; }
+  void SetScreen(const Vec2& screen) {
+    _screen = screen;
+    _scale = ScaleFor(screen);
+  }
+
+ private:
+  Vec2 _screen{540.0f, 960.0f};
+  float _scale = 1.0f;
+};
+
+}  // namespace Engine::Ui
