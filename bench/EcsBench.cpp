@@ -1,7 +1,9 @@
 // Speed of the ECS hot paths: entity churn, component churn, get-or-add,
 // filter iteration and a frame of small systems.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,35 @@ struct D {
   float V;
 };
 struct Tag {};
+
+// Resident memory of a world of 1,000,000 entities with three components and
+// two filters, as bytes per entity. It runs first, before other benchmarks
+// leave freed memory behind for it to reuse.
+long ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+void Memory1M(benchmark::State& state) {
+  constexpr int Entities = 1'000'000;
+  for (auto _ : state) {
+    long before = ResidentBytes();
+    World world;
+    world.GetFilter<Inc<A, B>>();
+    world.GetFilter<Inc<A, B, C>>();
+    for (int i = 0; i < Entities; ++i) {
+      Entity entity = world.NewEntity();
+      entity.Get<A>().V = 1.0f;
+      entity.Get<B>().V = 2.0f;
+      entity.Get<C>().V = 3.0f;
+    }
+    state.counters["bytes_per_entity"] = static_cast<double>(ResidentBytes() - before) / Entities;
+  }
+}
+BENCHMARK(Memory1M)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CreateDestroy(benchmark::State& state) {
   World world;

@@ -2,6 +2,7 @@
 // whether it is a data-less tag and whether it has a reset routine.
 #pragma once
 
+#include <atomic>
 #include <concepts>
 #include <type_traits>
 
@@ -27,15 +28,21 @@ concept HasResetRoutine = requires(T& value) {
 };
 
 namespace Detail {
-int NextComponentTypeId();
-}
+// Holds id + 1 once T has an id; constant-initialised to 0, so it is safe to
+// read at any time, even during static initialisation.
+template <class T>
+inline std::atomic<int> TypeIdSlot{0};
+int AssignComponentTypeId(std::atomic<int>& slot);
+}  // namespace Detail
 
 // Dense ids for component types, so a world finds a pool by indexing a vector
 // instead of hashing a type on every access. Ids are shared by all worlds.
 template <class T>
 inline int ComponentTypeId() {
-  static const int id = Detail::NextComponentTypeId();
-  return id;
+  int slot = Detail::TypeIdSlot<T>.load(std::memory_order_acquire);
+  if (slot == 0) [[unlikely]]
+    slot = Detail::AssignComponentTypeId(Detail::TypeIdSlot<T>);
+  return slot - 1;
 }
 
 }  // namespace Engine::Ecs

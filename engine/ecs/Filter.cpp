@@ -1,25 +1,41 @@
 #include "engine/ecs/FilterBase.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Assert.h"
 
 namespace Engine::Ecs {
 
-FilterBase::FilterBase(World& world, std::span<PoolBase* const> includes, std::span<const bool> tags,
-                       std::span<PoolBase* const> excludes, int capacity)
+FilterBase::FilterBase(World& world, std::span<PoolBase* const> includes, std::span<PoolBase* const> excludes,
+                       int capacity)
     : _world(&world), _incCount(static_cast<int>(includes.size())), _excCount(static_cast<int>(excludes.size())) {
   RM_ASSERT(!includes.empty() && includes.size() <= MaxIncludes, "a filter includes 1 to 6 types");
   RM_ASSERT(excludes.size() <= MaxExcludes, "a filter excludes at most 2 types");
-  RM_ASSERT(tags.size() == includes.size(), "one tag flag per include");
   for (int k = 0; k < _incCount; ++k) {
     _inc[k] = includes[static_cast<size_t>(k)];
-    if (!tags[static_cast<size_t>(k)]) _columnPool[_columnCount++] = _inc[k];
+    _values[k] = _inc[k]->Values();
+    _bits[k] = _inc[k]->HolderBits();
   }
-  for (int k = 0; k < _excCount; ++k) _exc[k] = excludes[static_cast<size_t>(k)];
+  for (int k = 0; k < _excCount; ++k) {
+    _exc[k] = excludes[static_cast<size_t>(k)];
+    _bits[_incCount + k] = _exc[k]->HolderBits();
+  }
   auto reserve = static_cast<size_t>(capacity > 0 ? capacity : 0);
-  _members.reserve(reserve);
-  for (int c = 0; c < _columnCount; ++c) _columns[c].reserve(reserve);
+  _ids.resize(reserve);
+  _gens.resize(reserve);
+}
+
+void FilterBase::Queue(int entity, uint16_t gen, bool join) { _queue.push_back({entity, gen, join}); }
+
+void FilterBase::Grow(int entity) {
+  auto id = static_cast<size_t>(entity);
+  if (id >= _index.size()) _index.resize(std::max({id + 1, _index.size() * 2, size_t{64}}), -1);
+  if (static_cast<size_t>(_count) == _ids.size()) {
+    size_t size = std::max<size_t>(64, _ids.size() * 2);
+    _ids.resize(size);
+    _gens.resize(size);
+  }
 }
 
 void FilterBase::Unlock() {

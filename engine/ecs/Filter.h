@@ -45,17 +45,6 @@ class Filter<Inc<Is...>, Exc<Es...>> final : public FilterBase {
   template <size_t N>
   using Type = std::tuple_element_t<N, std::tuple<Is...>>;
 
-  // Data columns are kept for non-tag includes only, in include order.
-  template <size_t N>
-  static constexpr int ColumnOf = [] {
-    constexpr bool tags[] = {IsTag<Is>...};
-    int column = 0;
-    for (size_t k = 0; k < N; ++k) column += tags[k] ? 0 : 1;
-    return column;
-  }();
-
-  static constexpr bool Tags[] = {IsTag<Is>...};
-
  public:
   using IncludeTypes = Inc<Is...>;
   using ExcludeTypes = Exc<Es...>;
@@ -64,7 +53,7 @@ class Filter<Inc<Is...>, Exc<Es...>> final : public FilterBase {
 
   // Made by the world (World::GetFilter), which also registers and fills it.
   Filter(World& world, std::span<PoolBase* const> includes, std::span<PoolBase* const> excludes, int capacity)
-      : FilterBase(world, includes, Tags, excludes, capacity) {}
+      : FilterBase(world, includes, excludes, capacity) {}
 
   // The N-th included component of the entity at index i. Tags have no data
   // here (test them with Has), so asking for one does not compile.
@@ -74,7 +63,7 @@ class Filter<Inc<Is...>, Exc<Es...>> final : public FilterBase {
 #ifndef NDEBUG
     CheckIndex(i);
 #endif
-    return *std::launder(static_cast<Type<N>*>(Column(ColumnOf<N>)[i]));
+    return *std::launder(static_cast<Type<N>*>(IncludeValues(static_cast<int>(N))) + IdAt(i));
   }
 
   auto& Get1(int i) const requires(!IsTag<Type<0>>) { return Get<0>(i); }

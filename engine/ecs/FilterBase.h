@@ -1,7 +1,7 @@
-// The type-independent half of a filter: the dense list of member entities and,
-// for each included type that has data, the address of each member's value
-// (values never move, and an address beats a slot lookup in tight loops). Entries join
-// at the end; a leaving entry is replaced by the last one ("filter order").
+// The type-independent half of a filter: the dense list of member entity ids
+// (all that a pass reads besides the values themselves, which pools keep at
+// base + id) and each member's generation as it joined. Entries join at the
+// end; a leaving entry is replaced by the last one ("filter order").
 // While any iteration is open, joins and leaves are queued and applied in
 // order when the outermost one closes, so indices stay valid during a pass.
 // An entry whose component was removed during the pass is still listed until
@@ -30,8 +30,8 @@ class FilterBase {
   FilterBase(const FilterBase&) = delete;
   FilterBase& operator=(const FilterBase&) = delete;
 
-  int Count() const { return static_cast<int>(_members.size()); }
-  bool IsEmpty() const { return _members.empty(); }
+  int Count() const { return _count; }
+  bool IsEmpty() const { return _count == 0; }
   // The entity at index i, as it was when it joined (a handle that goes stale if
   // the entity is destroyed during a pass).
   Entity GetEntity(int i) const;
@@ -48,26 +48,29 @@ class FilterBase {
   void Unlock();
   bool IsLocked() const { return _lock > 0; }
 
-  // Called by the world when one of the filter's types is added or removed.
+  // Whether the entity holds every included type and no excluded one. The
+  // world asks when one of the filter's types is added or removed.
   bool Matches(int entity) const {
+    size_t word = static_cast<size_t>(entity) >> 6;
+    int bit = entity & 63;
     for (int k = 0; k < _incCount; ++k) {
-      if (!_inc[k]->Has(entity)) return false;
+      if (((_bits[k][word] >> bit) & 1) == 0) return false;
     }
-    for (int k = 0; k < _excCount; ++k) {
-      if (_exc[k]->Has(entity)) return false;
+    for (int k = _incCount; k < _incCount + _excCount; ++k) {
+      if (((_bits[k][word] >> bit) & 1) != 0) return false;
     }
     return true;
   }
   void Join(int entity, uint16_t gen) {
-    if (_lock > 0) {
-      _queue.push_back({entity, gen, true});
+    if (_lock > 0) [[unlikely]] {
+      Queue(entity, gen, true);
     } else {
       Insert(entity, gen);
     }
   }
   void Leave(int entity) {
-    if (_lock > 0) {
-      _queue.push_back({entity, 0, false});
+    if (_lock > 0) [[unlikely]] {
+      Queue(entity, 0, false);
     } else {
       Erase(entity);
     }
@@ -77,39 +80,39 @@ class FilterBase {
   std::span<PoolBase* const> Excludes() const { return {_exc, static_cast<size_t>(_excCount)}; }
 
  protected:
-  // `tags[k]` tells that include k keeps no column.
-  FilterBase(World& world, std::span<PoolBase* const> includes, std::span<const bool> tags,
-             std::span<PoolBase* const> excludes, int capacity);
+  FilterBase(World& world, std::span<PoolBase* const> includes, std::span<PoolBase* const> excludes, int capacity);
 
-  PoolBase* IncludePool(int k) const { return _inc[k]; }
-  void* const* Column(int column) const { return _columns[column].data(); }
+  // Include k's storage base, copied here so that a pass reads nothing but ids and values.
+  void* IncludeValues(int k) const { return _values[k]; }
+  int IdAt(int i) const { return _ids[static_cast<size_t>(i)]; }
   void CheckIndex(int i) const;
 
  private:
-  struct Member {
-    int32_t Id;
-    uint16_t Gen;
-  };
   struct Pending {
     int32_t Id;
     uint16_t Gen;
     bool Join;
   };
 
+  void Queue(int entity, uint16_t gen, bool join);
+  // Makes room for one more member and for the entity's id in the index.
+  void Grow(int entity);
   void Insert(int entity, uint16_t gen);
   void Erase(int entity);
 
-  World* _world;
+  // The member arrays are sized ahead by Grow; entries at and past _count are unused.
+  std::vector<int32_t> _ids;
+  int _count = 0;
+  void* _values[MaxIncludes] = {};
   PoolBase* _inc[MaxIncludes] = {};
-  PoolBase* _exc[MaxExcludes] = {};
-  PoolBase* _columnPool[MaxIncludes] = {};
+  World* _world;
   int _incCount = 0;
   int _excCount = 0;
-  int _columnCount = 0;
   int _lock = 0;
-  std::vector<Member> _members;
-  std::vector<void*> _columns[MaxIncludes];  // per data include, parallel to _members
-  std::vector<int32_t> _index;               // entity id -> member index, -1 when out
+  const uint64_t* _bits[MaxIncludes + MaxExcludes] = {};  // holder bits: includes, then excludes
+  PoolBase* _exc[MaxExcludes] = {};
+  std::vector<uint16_t> _gens;  // parallel to _ids
+  std::vector<int32_t> _index;  // entity id -> member index, -1 when out
   std::vector<Pending> _queue;
 };
 
@@ -148,29 +151,25 @@ inline FilterBase::Iteration FilterBase::Iterate() { return Iteration(*this); }
 
 inline void FilterBase::Insert(int entity, uint16_t gen) {
   auto id = static_cast<size_t>(entity);
-  if (id >= _index.size()) _index.resize(std::max(id + 1, _index.size() * 2), -1);
+  if (static_cast<size_t>(_count) == _ids.size() || id >= _index.size()) [[unlikely]]
+    Grow(entity);
   RM_ASSERT(_index[id] < 0, "entity joined a filter it is already in");
-  _index[id] = static_cast<int32_t>(_members.size());
-  _members.push_back({entity, gen});
-  for (int c = 0; c < _columnCount; ++c) {
-    // A queued join may be applied after the value went again (its leave follows).
-    int slot = _columnPool[c]->SlotOf(entity);
-    _columns[c].push_back(slot >= 0 ? _columnPool[c]->Address(slot) : nullptr);
-  }
+  auto at = static_cast<size_t>(_count++);
+  _index[id] = static_cast<int32_t>(at);
+  _ids[at] = entity;
+  _gens[at] = gen;
 }
 
 inline void FilterBase::Erase(int entity) {
   auto id = static_cast<size_t>(entity);
   if (id >= _index.size() || _index[id] < 0) return;
   auto hole = static_cast<size_t>(_index[id]);
-  size_t last = _members.size() - 1;
-  if (hole != last) {
-    _members[hole] = _members[last];
-    _index[static_cast<size_t>(_members[hole].Id)] = static_cast<int32_t>(hole);
-    for (int c = 0; c < _columnCount; ++c) _columns[c][hole] = _columns[c][last];
-  }
-  _members.pop_back();
-  for (int c = 0; c < _columnCount; ++c) _columns[c].pop_back();
+  auto last = static_cast<size_t>(--_count);
+  // The last entry fills the hole; when the leaver is the last, this moves it onto itself.
+  int32_t moved = _ids[last];
+  _ids[hole] = moved;
+  _gens[hole] = _gens[last];
+  _index[static_cast<size_t>(moved)] = static_cast<int32_t>(hole);
   _index[id] = -1;
 }
 

@@ -1,30 +1,45 @@
 #include "engine/ecs/Pool.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
+
+#include "engine/core/Assert.h"
+#include "engine/ecs/AddressSpace.h"
 
 namespace Engine::Ecs {
 
-PoolBase::PoolBase(int typeId, std::string name, size_t elementSize, size_t alignment, int pageShift,
-                   int entityCapacity, int slotCapacity)
-    : _elementSize(elementSize),
-      _alignment(alignment),
-      _pageShift(pageShift),
-      _pageMask((1 << pageShift) - 1),
+PoolBase::PoolBase(int typeId, std::string name, size_t valueSize, int maxEntities, bool recyclesTrivially)
+    : _valueSize(valueSize),
+      _maxEntities(maxEntities),
       _typeId(typeId),
+      _recyclesTrivially(recyclesTrivially),
       _name(std::move(name)) {
-  _sparse.reserve(static_cast<size_t>(std::max(0, entityCapacity)));
-  _owners.reserve(static_cast<size_t>(std::max(0, slotCapacity)));
+  // Fresh pages read as zero and take no memory until a holder bit is set in them.
+  _holders = static_cast<uint64_t*>(Detail::ReserveAddressSpace(HolderBytes()));
+  Detail::CommitAddressSpace(_holders, HolderBytes());
+  if (_valueSize != 0) _values = Detail::ReserveAddressSpace(_valueSize * static_cast<size_t>(_maxEntities));
 }
 
 PoolBase::~PoolBase() {
-  for (std::byte* page : _pages) ::operator delete(page, std::align_val_t(_alignment));
+  if (_values != nullptr) Detail::ReleaseAddressSpace(_values, _valueSize * static_cast<size_t>(_maxEntities));
+  Detail::ReleaseAddressSpace(_holders, HolderBytes());
 }
 
-void PoolBase::GrowSparse(size_t index) { _sparse.resize(std::max(index + 1, _sparse.size() * 2), -1); }
+size_t PoolBase::HolderBytes() const { return (static_cast<size_t>(_maxEntities) + 63) / 64 * sizeof(uint64_t); }
 
-void PoolBase::AddPage() {
-  size_t bytes = _elementSize << _pageShift;
-  _pages.push_back(static_cast<std::byte*>(::operator new(bytes, std::align_val_t(_alignment))));
+void PoolBase::Commit(int entity) {
+  RM_ASSERT(entity < _maxEntities, "entity " + std::to_string(entity) + " is past the world's storage for " + _name);
+  // Doubling keeps the commits few; untouched pages cost no memory anyway.
+  int committed = std::min(_maxEntities, std::max({entity + 1, 2 * _committed, 1024}));
+  if (_values != nullptr) {
+    // Commit the new part only; the page it starts in may already be committed, which is harmless.
+    size_t page = Detail::SystemPageSize();
+    size_t from = static_cast<size_t>(_committed) * _valueSize / page * page;
+    size_t to = static_cast<size_t>(committed) * _valueSize;
+    Detail::CommitAddressSpace(static_cast<std::byte*>(_values) + from, to - from);
+  }
+  _committed = committed;
 }
 
 }  // namespace Engine::Ecs

@@ -1,16 +1,20 @@
-// Storage of one component type in a world. Values sit in fixed-size pages and
-// never move, so a reference stays valid until that very value is removed,
-// however many others are added meanwhile. Freed slots are reused first.
+// Storage of one component type in a world, indexed by entity id: the value of
+// entity e is the e-th of one array that lives in address space reserved for
+// the world's largest possible entity count and committed from the front as ids
+// grow. A value never moves, so a reference to it stays valid until that very
+// value is removed, and a pass over a filter reads values straight from
+// base + id, which entities made in a row turn into a sequential sweep.
+// Which entities hold a value is one bit per possible id, also reserved up
+// front, so asking costs two loads and no bounds check.
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
-#include <utility>
+#include <type_traits>
 #include <vector>
 
 #include "engine/ecs/Component.h"
@@ -19,13 +23,12 @@ namespace Engine::Ecs {
 
 class FilterBase;
 
-// The type-independent half of a pool: which entity holds which slot, where
-// each slot lives, and the filters to tell when an entity gains or loses this type.
+// The type-independent half: the storage range, which entities hold a value,
+// and the filters to tell when an entity gains or loses this type.
 class PoolBase {
  public:
-  // `elementSize` 0 means a type without data: no pages at all.
-  PoolBase(int typeId, std::string name, size_t elementSize, size_t alignment, int pageShift, int entityCapacity,
-           int slotCapacity);
+  // `valueSize` 0 means a type without data: no storage, only holder bits.
+  PoolBase(int typeId, std::string name, size_t valueSize, int maxEntities, bool recyclesTrivially);
   virtual ~PoolBase();
   PoolBase(const PoolBase&) = delete;
   PoolBase& operator=(const PoolBase&) = delete;
@@ -34,23 +37,36 @@ class PoolBase {
   const std::string& Name() const { return _name; }
   // Number of entities holding a value.
   int Count() const { return _count; }
+  // The value of entity e is at Values() + e * valueSize, for the pool's whole life.
+  void* Values() const { return _values; }
+  // Bit (e & 63) of word (e >> 6) is set while entity e holds a value; fixed for the pool's life.
+  const uint64_t* HolderBits() const { return _holders; }
+  // The id must be below the world's entity limit.
+  bool Holds(int entity) const { return (_holders[static_cast<size_t>(entity) >> 6] >> (entity & 63)) & 1; }
 
-  bool Has(int entity) const {
-    return static_cast<size_t>(entity) < _sparse.size() && _sparse[static_cast<size_t>(entity)] >= 0;
+  // True when recycling a value does nothing (no reset routine, nothing to
+  // destroy): the world then skips the call when an entity goes.
+  bool RecyclesTrivially() const { return _recyclesTrivially; }
+  // Runs the reset routine, destroys the entity's value and forgets the holder.
+  // Filters are not told: that is the world's job.
+  virtual void Recycle(int entity) = 0;
+  // Forgets the holder without touching the value (for trivial values).
+  void Release(int entity) {
+    _holders[static_cast<size_t>(entity) >> 6] &= ~(uint64_t{1} << (entity & 63));
+    --_count;
   }
-  // The slot of the entity's value, or -1 when it holds none.
-  int SlotOf(int entity) const {
-    return static_cast<size_t>(entity) < _sparse.size() ? _sparse[static_cast<size_t>(entity)] : -1;
-  }
-  // Slots below this bound may be in use; OwnerOf tells which (-1 for a free slot).
-  int SlotEnd() const { return static_cast<int>(_owners.size()); }
-  int OwnerOf(int slot) const {
-    int owner = _owners[static_cast<size_t>(slot)];
-    return owner >= 0 ? owner : -1;
-  }
-  // Where the value of a slot lives; stable until that value is removed.
-  void* Address(int slot) const {
-    return _pages[static_cast<size_t>(slot >> _pageShift)] + static_cast<size_t>(slot & _pageMask) * _elementSize;
+
+  // Calls f(id) for each holder in id order. f may remove the holder it is given.
+  template <class F>
+  void ForEachHolder(F&& f) const {
+    int left = _count;
+    size_t words = (static_cast<size_t>(_committed) + 63) / 64;
+    for (size_t word = 0; word < words && left > 0; ++word) {
+      for (uint64_t bits = _holders[word]; bits != 0; bits &= bits - 1) {
+        --left;
+        f(static_cast<int>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+      }
+    }
   }
 
   const std::vector<FilterBase*>& Including() const { return _including; }
@@ -58,56 +74,28 @@ class PoolBase {
   void AddIncluding(FilterBase* filter) { _including.push_back(filter); }
   void AddExcluding(FilterBase* filter) { _excluding.push_back(filter); }
 
-  // Runs the reset routine and destroys the entity's value; the entity must hold one.
-  // Filters are not told: that is the world's job.
-  virtual void Remove(int entity) = 0;
-
  protected:
-  void* PageData(int page) const { return _pages[static_cast<size_t>(page)]; }
-
-  // Records that the entity holds a slot (the last freed one, else a new one) and returns it.
-  int TakeSlot(int entity) {
-    auto index = static_cast<size_t>(entity);
-    if (index >= _sparse.size()) GrowSparse(index);
-    int slot = _freeHead;
-    if (slot >= 0) {
-      _freeHead = FreeLink(_owners[static_cast<size_t>(slot)]);
-      _owners[static_cast<size_t>(slot)] = entity;
-    } else {
-      slot = static_cast<int>(_owners.size());
-      if ((slot & _pageMask) == 0 && _elementSize != 0) AddPage();
-      _owners.push_back(entity);
-    }
-    _sparse[index] = slot;
+  // Records the entity as a holder; its storage is usable afterwards.
+  void Claim(int entity) {
+    if (entity >= _committed) [[unlikely]]
+      Commit(entity);
+    _holders[static_cast<size_t>(entity) >> 6] |= uint64_t{1} << (entity & 63);
     ++_count;
-    return slot;
-  }
-  void ReleaseSlot(int entity, int slot) {
-    _sparse[static_cast<size_t>(entity)] = -1;
-    _owners[static_cast<size_t>(slot)] = FreeLink(_freeHead);
-    _freeHead = slot;
-    --_count;
   }
 
  private:
-  // Maps a free-list link (-1 for the end) to a negative number and back.
-  static int FreeLink(int value) { return -2 - value; }
+  void Commit(int entity);
+  size_t HolderBytes() const;
 
-  void GrowSparse(size_t index);
-  void AddPage();
-
-  std::vector<std::byte*> _pages;  // fixed-size pages, never moved
-  size_t _elementSize;
-  size_t _alignment;
-  int _pageShift;
-  int _pageMask;
-  int _typeId;
+  void* _values = nullptr;
+  uint64_t* _holders;  // bit per possible id
+  size_t _valueSize;
+  int _committed = 0;  // ids below this have storage
+  int _maxEntities;
   int _count = 0;
+  int _typeId;
+  bool _recyclesTrivially;
   std::string _name;
-  std::vector<int32_t> _sparse;  // entity id -> slot, -1 when absent
-  // slot -> entity id; a free slot holds FreeLink(next free slot) instead.
-  std::vector<int32_t> _owners;
-  int _freeHead = -1;
   std::vector<FilterBase*> _including;
   std::vector<FilterBase*> _excluding;
 };
@@ -116,26 +104,22 @@ template <ComponentType T>
 class Pool final : public PoolBase {
   // An empty type needs no storage: every holder shares one value.
   static constexpr bool Stored = !std::is_empty_v<T>;
-  static constexpr size_t PageBytes = 16384;
-  static constexpr int PageShift =
-      std::max(6, static_cast<int>(std::bit_width(std::max<size_t>(1, PageBytes / sizeof(T)))) - 1);
+  static constexpr bool Trivial = !HasResetRoutine<T> && std::is_trivially_destructible_v<T>;
+  static_assert(alignof(T) <= 4096, "reserved storage is aligned to a page");
+  struct NoValue {};
 
  public:
-  Pool(int typeId, std::string name, int entityCapacity, int slotCapacity)
-      : PoolBase(typeId, std::move(name), Stored ? sizeof(T) : 0, alignof(T), PageShift, entityCapacity, slotCapacity) {
-  }
+  Pool(int typeId, std::string name, int maxEntities)
+      : PoolBase(typeId, std::move(name), Stored ? sizeof(T) : 0, maxEntities, Trivial) {}
 
   ~Pool() override {
-    for (int slot = 0; slot < SlotEnd(); ++slot) {
-      if (OwnerOf(slot) >= 0) Recycle(At(slot));
-    }
+    if constexpr (!Trivial) ForEachHolder([this](int entity) { RecycleValue(ValueAt(entity)); });
   }
 
-  T& At(int slot) {
+  // The value of a holder.
+  T& ValueAt(int entity) {
     if constexpr (Stored) {
-      // Address() with the page geometry known at compile time.
-      T* page = static_cast<T*>(PageData(slot >> PageShift));
-      return *std::launder(page + (slot & ((1 << PageShift) - 1)));
+      return *std::launder(static_cast<T*>(Values()) + entity);
     } else {
       return _shared;
     }
@@ -143,31 +127,31 @@ class Pool final : public PoolBase {
 
   // Adds a fresh, value-initialised value for an entity that holds none.
   T& Emplace(int entity) {
-    int slot = TakeSlot(entity);
+    Claim(entity);
     if constexpr (Stored) {
-      T* page = static_cast<T*>(PageData(slot >> PageShift));
-      return *::new (static_cast<void*>(page + (slot & ((1 << PageShift) - 1)))) T{};
+      return *::new (static_cast<void*>(static_cast<T*>(Values()) + entity)) T{};
     } else {
       return _shared;
     }
   }
 
-  void Remove(int entity) override { RemoveValue(entity); }
+  void Recycle(int entity) override { Remove(entity); }
 
   // The non-virtual path for callers that know the type.
-  void RemoveValue(int entity) {
-    int slot = SlotOf(entity);
-    Recycle(At(slot));
-    ReleaseSlot(entity, slot);
+  void Remove(int entity) {
+    if constexpr (!Trivial) RecycleValue(ValueAt(entity));
+    Release(entity);
   }
 
  private:
-  static void Recycle(T& value) {
+  static void RecycleValue(T& value) {
     if constexpr (HasResetRoutine<T>) T::Reset(value);
     if constexpr (Stored) std::destroy_at(&value);
   }
 
-  [[no_unique_address]] T _shared{};
+  // Only tags keep a value here: a T inside the pool would let every store to
+  // a T seem to alias the pool, and keep loops from holding its fields in registers.
+  [[no_unique_address]] std::conditional_t<Stored, NoValue, T> _shared{};
 };
 
 }  // namespace Engine::Ecs

@@ -5,8 +5,8 @@
 
 namespace Engine::Ecs {
 
-World::World(const WorldConfig& config) : _config(config) {
-  _entities.reserve(static_cast<size_t>(std::max(0, config.Entities)));
+World::World(const WorldConfig& config)
+    : _config(config), _entities(config.Entities, std::max(config.Entities, config.MaxEntities)) {
   _pools.reserve(static_cast<size_t>(std::max(0, config.ComponentTypes)));
 }
 
@@ -14,48 +14,53 @@ World::~World() { Destroy(); }
 
 Entity World::NewEntity() {
   RM_ASSERT(!_destroyed, "NewEntity on a destroyed world");
-  int32_t id;
-  if (!_freeIds.empty()) {
-    id = _freeIds.back();
-    _freeIds.pop_back();
-  } else {
-    id = static_cast<int32_t>(_entities.size());
-    _entities.emplace_back();
-  }
-  EntityData& data = _entities[static_cast<size_t>(id)];
-  data.Alive = true;
-  ++_alive;
-  return Entity{id, data.Gen, this};
+  int32_t id = _entities.Create();
+  return Entity{id, _entities.Gen(id), this};
 }
 
 void World::DestroyEntity(int id) {
-  EntityData& data = _entities[static_cast<size_t>(id)];
+  std::span<const uint16_t> types = _entities.Types(id);
   // Leave every filter first, while the entity still looks as it did: removing
   // components one by one would let it pass through exclusion filters.
-  for (uint16_t type : data.Components) {
+  for (uint16_t type : types) {
     PoolBase& pool = *_pools[type];
-    for (FilterBase* filter : pool.Including()) {
-      // Each filter is visited once, from its first include.
-      if (filter->FirstInclude() == &pool && filter->Matches(id)) filter->Leave(id);
+    if (!pool.Including().empty()) LeaveFiltersFirstIncluding(pool, id);
+  }
+  // Values go last added first.
+  for (auto type = types.rbegin(); type != types.rend(); ++type) {
+    PoolBase& pool = *_pools[*type];
+    if (pool.RecyclesTrivially()) {
+      pool.Release(id);
+    } else {
+      pool.Recycle(id);
     }
   }
-  for (auto type = data.Components.rbegin(); type != data.Components.rend(); ++type) _pools[*type]->Remove(id);
-  data.Components.clear();
-  data.Alive = false;
-  ++data.Gen;  // wraps
-  _freeIds.push_back(id);
-  --_alive;
+  _entities.Free(id);
 }
 
-void World::ForgetEarlierComponent(EntityData& data, int typeId) {
-  auto found = std::find(data.Components.begin(), data.Components.end(), static_cast<uint16_t>(typeId));
-  data.Components.erase(found);
+void World::LeaveFiltersFirstIncluding(const PoolBase& pool, int id) {
+  for (FilterBase* filter : pool.Including()) {
+    // Each filter is visited once, from its first include.
+    if (filter->FirstInclude() == &pool && filter->Matches(id)) filter->Leave(id);
+  }
+}
+
+void World::LeaveMatching(const std::vector<FilterBase*>& filters, int id) {
+  for (FilterBase* filter : filters) {
+    if (filter->Matches(id)) filter->Leave(id);
+  }
+}
+
+void World::JoinMatching(const std::vector<FilterBase*>& filters, int id) const {
+  for (FilterBase* filter : filters) {
+    if (filter->Matches(id)) filter->Join(id, _entities.Gen(id));
+  }
 }
 
 std::vector<std::string> World::ComponentNames(const Entity& entity) const {
   std::vector<std::string> names;
   if (!IsAlive(entity)) return names;
-  for (uint16_t type : _entities[static_cast<size_t>(entity.Id)].Components) names.push_back(_pools[type]->Name());
+  for (uint16_t type : _entities.Types(entity.Id)) names.push_back(_pools[type]->Name());
   return names;
 }
 
@@ -67,17 +72,17 @@ void World::Destroy() {
   _filterByType.clear();
   _filters.clear();
   _pools.clear();
-  _entities.clear();
-  _freeIds.clear();
-  _alive = 0;
+  _entities.Clear();
 }
 
-std::string Detail::DeadHandleMessage(const char* operation, const std::type_info& type) {
-  return std::string(operation) + "<" + TypeName(type) + "> on a dead or null entity";
+std::string_view Detail::DeadHandleMessage(const char* operation, const std::type_info& type) {
+  static std::string message;
+  message = std::string(operation) + "<" + TypeName(type) + "> on a dead or null entity";
+  return message;
 }
 
-void World::InstallPool(int typeId, std::unique_ptr<PoolBase> pool) {
-  auto index = static_cast<size_t>(typeId);
+void World::InstallPool(std::unique_ptr<PoolBase> pool) {
+  auto index = static_cast<size_t>(pool->TypeId());
   if (index >= _pools.size()) _pools.resize(index + 1);
   _pools[index] = std::move(pool);
 }
@@ -86,13 +91,12 @@ FilterBase& World::InstallFilter(std::type_index key, std::unique_ptr<FilterBase
   FilterBase& result = *filter;
   for (PoolBase* pool : result.Includes()) pool->AddIncluding(&result);
   for (PoolBase* pool : result.Excludes()) pool->AddExcluding(&result);
-  // Entities that already match join in slot order of the smallest included pool.
+  // Entities that already match join in id order, found through the smallest included pool.
   PoolBase* smallest = *std::min_element(result.Includes().begin(), result.Includes().end(),
                                          [](PoolBase* a, PoolBase* b) { return a->Count() < b->Count(); });
-  for (int slot = 0; slot < smallest->SlotEnd(); ++slot) {
-    int owner = smallest->OwnerOf(slot);
-    if (owner >= 0 && result.Matches(owner)) result.Join(owner, _entities[static_cast<size_t>(owner)].Gen);
-  }
+  smallest->ForEachHolder([&](int holder) {
+    if (result.Matches(holder)) result.Join(holder, _entities.Gen(holder));
+  });
   _filterByType.emplace(key, &result);
   _filters.push_back(std::move(filter));
   return result;

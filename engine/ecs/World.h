@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -14,16 +15,22 @@
 #include "engine/core/Assert.h"
 #include "engine/ecs/Component.h"
 #include "engine/ecs/Entity.h"
+#include "engine/ecs/EntityTable.h"
 #include "engine/ecs/Filter.h"
 #include "engine/ecs/Pool.h"
 #include "engine/ecs/TypeName.h"
 
 namespace Engine::Ecs {
 
-// Capacities reserved up front; everything grows past them on demand.
+// Capacities reserved up front; everything but MaxEntities grows past them on demand.
 struct WorldConfig {
   int Entities = 512;
+  // The most entities alive at once (freed ids are reused). Each pool reserves
+  // address space for this many values when it is made; memory comes only as
+  // ids are used. Going past it is a programmer error.
+  int MaxEntities = 1 << 20;
   int ComponentTypes = 128;
+  // Unused: a pool's storage is sized by MaxEntities. Kept so that existing configurations compile.
   int PoolSlots = 512;
   int FilterEntities = 512;
 };
@@ -38,11 +45,8 @@ class World {
   // A new entity without components. It lives until it is destroyed or loses
   // the last component it gained, so give it one right away.
   Entity NewEntity();
-  bool IsAlive(const Entity& entity) const {
-    auto id = static_cast<size_t>(entity.Id);
-    return entity.Owner == this && id < _entities.size() && _entities[id].Alive && _entities[id].Gen == entity.Gen;
-  }
-  int EntityCount() const { return _alive; }
+  bool IsAlive(const Entity& entity) const { return entity.Owner == this && _entities.IsAlive(entity.Id, entity.Gen); }
+  int EntityCount() const { return _entities.AliveCount(); }
 
   // The one live filter of this exact type; the same object for every caller.
   template <class I, class E = Exc<>>
@@ -75,12 +79,6 @@ class World {
   Pool<T>* FindPool() const;
 
  private:
-  struct EntityData {
-    std::vector<uint16_t> Components;  // type ids, kept when the id is recycled
-    uint16_t Gen = 1;
-    bool Alive = false;
-  };
-
   // Out of line: get-or-add of an existing value is the path to keep small.
   template <ComponentType T>
   [[gnu::noinline]] T& Add(int id, Pool<T>& pool);
@@ -90,22 +88,18 @@ class World {
   template <class... Is, class... Es>
   std::unique_ptr<FilterBase> MakeFilter(Inc<Is...>, Exc<Es...>);
 
-  void InstallPool(int typeId, std::unique_ptr<PoolBase> pool);
+  // Filter bookkeeping around a change of one type on one entity: leaving is
+  // asked before the change, joining after it. Out of line and only called
+  // when some filter cares, so that the plain add and remove stay short.
+  static void LeaveMatching(const std::vector<FilterBase*>& filters, int id);
+  static void LeaveFiltersFirstIncluding(const PoolBase& pool, int id);
+  void JoinMatching(const std::vector<FilterBase*>& filters, int id) const;
+
+  void InstallPool(std::unique_ptr<PoolBase> pool);
   FilterBase& InstallFilter(std::type_index key, std::unique_ptr<FilterBase> filter);
-  void ForgetComponent(EntityData& data, int typeId) {
-    // Most often the type removed is the one added last.
-    if (data.Components.back() == typeId) {
-      data.Components.pop_back();
-    } else {
-      ForgetEarlierComponent(data, typeId);
-    }
-  }
-  void ForgetEarlierComponent(EntityData& data, int typeId);
 
   WorldConfig _config;
-  std::vector<EntityData> _entities;
-  std::vector<int32_t> _freeIds;  // last freed is reused first
-  int _alive = 0;
+  EntityTable _entities;
   bool _destroyed = false;
   std::vector<std::unique_ptr<PoolBase>> _pools;  // indexed by ComponentTypeId
   std::vector<std::unique_ptr<FilterBase>> _filters;
@@ -129,68 +123,55 @@ Pool<T>& World::PoolOf() {
 template <ComponentType T>
 Pool<T>& World::CreatePool() {
   RM_ASSERT(!_destroyed, "the world is destroyed");
-  auto pool = std::make_unique<Pool<T>>(ComponentTypeId<T>(), TypeName<T>(), _config.Entities, _config.PoolSlots);
+  auto pool = std::make_unique<Pool<T>>(ComponentTypeId<T>(), TypeName<T>(), _entities.MaxEntities());
   Pool<T>& result = *pool;
-  InstallPool(ComponentTypeId<T>(), std::move(pool));
+  InstallPool(std::move(pool));
   return result;
 }
 
 template <ComponentType T>
 T& World::GetOrAdd(int id) {
   Pool<T>& pool = PoolOf<T>();
-  int slot = pool.SlotOf(id);
-  if (slot >= 0) return pool.At(slot);
+  if (pool.Holds(id)) [[likely]]
+    return pool.ValueAt(id);
   return Add(id, pool);
 }
 
 template <ComponentType T>
 T& World::Add(int id, Pool<T>& pool) {
-  EntityData& data = _entities[static_cast<size_t>(id)];
-  for (FilterBase* filter : pool.Excluding()) {
-    if (filter->Matches(id)) filter->Leave(id);
-  }
+  if (!pool.Excluding().empty()) LeaveMatching(pool.Excluding(), id);
   T& value = pool.Emplace(id);
-  data.Components.push_back(static_cast<uint16_t>(pool.TypeId()));
-  for (FilterBase* filter : pool.Including()) {
-    if (filter->Matches(id)) filter->Join(id, data.Gen);
-  }
+  _entities.AddType(id, static_cast<uint16_t>(pool.TypeId()));
+  if (!pool.Including().empty()) JoinMatching(pool.Including(), id);
   return value;
 }
 
 template <ComponentType T>
 bool World::Has(int id) const {
   const Pool<T>* pool = FindPool<T>();
-  return pool != nullptr && pool->Has(id);
+  return pool != nullptr && pool->Holds(id);
 }
 
 template <ComponentType T>
 void World::Del(int id) {
   Pool<T>* pool = FindPool<T>();
-  if (pool == nullptr || !pool->Has(id)) return;
-  EntityData& data = _entities[static_cast<size_t>(id)];
-  if (data.Components.size() == 1) {
+  if (pool == nullptr || !pool->Holds(id)) return;
+  if (_entities.TypeCount(id) == 1) {
     DestroyEntity(id);
     return;
   }
-  for (FilterBase* filter : pool->Including()) {
-    if (filter->Matches(id)) filter->Leave(id);
-  }
-  pool->RemoveValue(id);
-  ForgetComponent(data, pool->TypeId());
-  for (FilterBase* filter : pool->Excluding()) {
-    if (filter->Matches(id)) filter->Join(id, data.Gen);
-  }
+  if (!pool->Including().empty()) LeaveMatching(pool->Including(), id);
+  pool->Remove(id);
+  _entities.RemoveType(id, static_cast<uint16_t>(pool->TypeId()));
+  if (!pool->Excluding().empty()) JoinMatching(pool->Excluding(), id);
 }
 
 template <ComponentType T>
 void World::RemoveAll() {
   Pool<T>* pool = FindPool<T>();
   if (pool == nullptr || pool->Count() == 0) return;
-  // Removal frees slots without moving the others, so a plain scan is safe.
-  for (int slot = 0; slot < pool->SlotEnd(); ++slot) {
-    int owner = pool->OwnerOf(slot);
-    if (owner >= 0) Del<T>(owner);
-  }
+  // Removal never moves other values, so the holders can be visited as they are.
+  pool->ForEachHolder([this](int holder) { Del<T>(holder); });
 }
 
 template <class I, class E>
@@ -212,8 +193,9 @@ std::unique_ptr<FilterBase> World::MakeFilter(Inc<Is...>, Exc<Es...>) {
 // Entity operations.
 
 namespace Detail {
-// Built only when an assert trips, out of the hot paths.
-std::string DeadHandleMessage(const char* operation, const std::type_info& type);
+// Built only when an assert trips, out of line, so that the checked operations
+// stay small enough to inline. The text lives until the next call.
+[[gnu::cold]] std::string_view DeadHandleMessage(const char* operation, const std::type_info& type);
 }  // namespace Detail
 
 template <class T>
@@ -244,8 +226,7 @@ inline Entity FilterBase::GetEntity(int i) const {
 #ifndef NDEBUG
   CheckIndex(i);
 #endif
-  const Member& member = _members[static_cast<size_t>(i)];
-  return Entity{member.Id, member.Gen, _world};
+  return Entity{_ids[static_cast<size_t>(i)], _gens[static_cast<size_t>(i)], _world};
 }
 
 }  // namespace Engine::Ecs

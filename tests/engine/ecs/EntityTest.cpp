@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ecs/World.h"
@@ -76,9 +77,11 @@ TEST(Entity, GetOrAddReturnsTheSameValueAndFreshValuesAreZero) {
   EXPECT_EQ(&a.Get<Position>(), &position);
   EXPECT_EQ(a.Get<Position>().Z, 3.0f);
 
-  // A recycled slot must not leak the old value into the next holder.
-  Entity b = Spawn(world);
+  // Values are stored by entity id, so the storage comes back with the id: the
+  // next holder of that id must not see the old value.
   a.Destroy();
+  Entity b = world.NewEntity();
+  ASSERT_EQ(b.Id, a.Id);
   Position& reused = b.Get<Position>();
   EXPECT_EQ(&reused, &position);
   EXPECT_EQ(reused.X, 0.0f);
@@ -133,6 +136,57 @@ TEST(Entity, LivesWhileItHoldsAComponent) {
   Entity next = Spawn(world);
   EXPECT_FALSE(next.Has<Position>());
   EXPECT_FALSE(next.Has<Frozen>());
+}
+
+// Distinct component types in bulk, for entities with many of them.
+template <int N>
+struct Numbered {
+  int Value;
+};
+
+TEST(Entity, ManyComponentTypesKeepTheirOrderAndValues) {
+  World world;
+  Entity small = world.NewEntity();
+  small.Get<Health>().Value = 5;
+  small.Get<Position>().X = 6;
+  Entity big = world.NewEntity();
+  std::vector<std::string> names;
+  // More types than an entity's list first has room for, so every list widens.
+  [&]<int... N>(std::integer_sequence<int, N...>) {
+    ((big.Get<Numbered<N>>().Value = N * 10,
+      names.push_back("EcsTests::(anonymous namespace)::Numbered<" + std::to_string(N) + ">")),
+     ...);
+  }
+  (std::make_integer_sequence<int, 12>{});
+  EXPECT_EQ(world.ComponentNames(big), names);
+  EXPECT_EQ(world.ComponentNames(small), (std::vector<std::string>{"EcsTests::Health", "EcsTests::Position"}));
+  EXPECT_EQ(big.Get<Numbered<0>>().Value, 0);
+  EXPECT_EQ(big.Get<Numbered<11>>().Value, 110);
+  EXPECT_EQ(small.Get<Health>().Value, 5);
+
+  big.Del<Numbered<3>>();
+  names.erase(names.begin() + 3);
+  EXPECT_EQ(world.ComponentNames(big), names);
+  EXPECT_EQ(big.Get<Numbered<4>>().Value, 40);
+
+  // Destroy goes through the whole list: the next holder of the id starts empty.
+  big.Destroy();
+  Entity reused = world.NewEntity();
+  ASSERT_EQ(reused.Id, big.Id);
+  reused.Get<Health>();
+  EXPECT_FALSE(reused.Has<Numbered<0>>());
+  EXPECT_FALSE(reused.Has<Numbered<11>>());
+  EXPECT_EQ(world.ComponentNames(reused), std::vector<std::string>{"EcsTests::Health"});
+}
+
+TEST(EntityDeath, MoreEntitiesThanTheWorldAllowsIsAProgrammerError) {
+  World world(Engine::Ecs::WorldConfig{.Entities = 4, .MaxEntities = 4});
+  std::vector<Entity> entities;
+  for (int i = 0; i < 4; ++i) entities.push_back(Spawn(world));
+  // Freed ids come back, so the limit is on entities alive at once.
+  entities[1].Destroy();
+  Spawn(world);
+  EXPECT_DEATH(world.NewEntity(), "raise WorldConfig.MaxEntities");
 }
 
 TEST(Entity, NullHandle) {

@@ -242,5 +242,33 @@ TEST(Filter, RemoveAllTakesTheTypeFromEveryHolder) {
   world.RemoveAll<Velocity>();     // no pool yet: nothing to do
 }
 
+// Holders are found by scanning bits, 64 ids to a word: a few hundred entities
+// with gaps cover whole words, partial words and empty ones.
+TEST(Filter, ScansOverManyEntitiesFindEveryHolder) {
+  World world;
+  std::vector<Entity> entities;
+  for (int name = 0; name < 300; ++name) {
+    entities.push_back(Make(world, name));
+    if (name % 3 == 0 || (name >= 128 && name < 192)) entities.back().Get<Frozen>();
+  }
+  auto& frozen = world.GetFilter<Inc<Frozen, Health>>();
+  std::vector<int> expected;
+  for (int name = 0; name < 300; ++name) {
+    if (name % 3 == 0 || (name >= 128 && name < 192)) expected.push_back(name);
+  }
+  // A filter made late takes the existing holders in id order.
+  std::vector<int> names;
+  for (int i = 0; i < frozen.Count(); ++i) names.push_back(frozen.Get2(i).Value);
+  EXPECT_EQ(names, expected);
+
+  world.RemoveAll<Frozen>();
+  EXPECT_TRUE(frozen.IsEmpty());
+  for (const Entity& entity : entities) {
+    EXPECT_FALSE(entity.Has<Frozen>());
+    EXPECT_TRUE(entity.Has<Health>());
+  }
+  EXPECT_EQ(world.EntityCount(), 300);
+}
+
 }  // namespace
 }  // namespace EcsTests
