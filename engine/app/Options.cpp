@@ -51,26 +51,26 @@ const std::vector<OptionSpec>& Specs() {
 }
 
 const OptionSpec* Find(const std::string& name) {
-  for (const auto& spec : Specs())
-    if (name == spec.Name) return &spec;
+  for (const auto& option : Specs())
+    if (name == option.Name) return &option;
   return nullptr;
 }
 
 // Checks a value against its kind; returns an error text or empty.
-std::string CheckValue(const OptionSpec& spec, const std::string& value) {
+std::string CheckValue(const OptionSpec& option, const std::string& value) {
   uint64_t number = 0;
-  switch (spec.Kind) {
+  switch (option.Kind) {
     case ValueKind::None:
       return {};
     case ValueKind::Count:
       if (!ParseUnsigned(value, number) || number == 0 || number > INT64_MAX)
-        return std::string(spec.Name) + " needs a whole number above 0, not '" + value + "'";
+        return std::string(option.Name) + " needs a whole number above 0, not '" + value + "'";
       return {};
     case ValueKind::Seed:
-      if (!ParseUnsigned(value, number)) return std::string(spec.Name) + " needs a whole number, not '" + value + "'";
+      if (!ParseUnsigned(value, number)) return std::string(option.Name) + " needs a whole number, not '" + value + "'";
       return {};
     case ValueKind::Path:
-      if (value.empty()) return std::string(spec.Name) + " needs a path";
+      if (value.empty()) return std::string(option.Name) + " needs a path";
       return {};
   }
   return {};
@@ -87,29 +87,29 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       value = name.substr(eq + 1);
       name = name.substr(0, eq);
     }
-    const OptionSpec* spec = Find(name);
-    if (spec == nullptr) {
+    const OptionSpec* option = Find(name);
+    if (option == nullptr) {
       result.Error = "unknown option '" + name + "'";
       return result;
     }
-    if (spec->Kind == ValueKind::None) {
+    if (option->Kind == ValueKind::None) {
       if (value) {
         result.Error = name + " takes no value";
         return result;
       }
     } else if (!value) {
       if (i + 1 >= args.size()) {
-        result.Error = name + " needs a value (" + spec->Meta + ")";
+        result.Error = name + " needs a value (" + option->Meta + ")";
         return result;
       }
       value = args[++i];
     }
-    std::string error = CheckValue(*spec, value.value_or(""));
+    std::string error = CheckValue(*option, value.value_or(""));
     if (!error.empty()) {
       result.Error = error;
       return result;
     }
-    spec->Apply(result.Options, value.value_or(""));
+    option->Apply(result.Options, value.value_or(""));
   }
   // Options that only make sense together.
   const ProgramOptions& o = result.Options;
@@ -133,9 +133,9 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
 std::string UsageText(const std::string& program) {
   std::ostringstream out;
   out << "usage: " << program << " [options]\n\noptions:\n";
-  for (const auto& spec : Specs()) {
-    std::string left = std::string(spec.Name) + (spec.Meta[0] ? std::string(" ") + spec.Meta : "");
-    out << "  " << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ') << spec.Help << "\n";
+  for (const auto& option : Specs()) {
+    std::string left = std::string(option.Name) + (option.Meta[0] ? std::string(" ") + option.Meta : "");
+    out << "  " << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ') << option.Help << "\n";
   }
   return out.str();
 }
