@@ -4,17 +4,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/anim/AnimJson.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentLimits.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/content/JsonTree.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace Engine {
 namespace {
 
-using AnimJson::Value;
+using JsonTree::Value;
 
 struct Reader {
   const std::string& File;
@@ -25,7 +25,7 @@ struct Reader {
   void CheckKeys(const Value& object, std::initializer_list<std::string_view> allowed, const std::string& pointer) {
     for (const auto& [key, v] : *object.AsObject()) {
       if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-        Fail(AnimJson::Join(pointer, key), "unknown key");
+        Fail(JsonTree::Join(pointer, key), "unknown key");
       }
     }
   }
@@ -34,14 +34,14 @@ struct Reader {
     Fail(pointer, "expected an object, got " + v.Describe());
     return false;
   }
-  const AnimJson::Array* Array(const Value& object, std::string_view key, const std::string& pointer, bool required) {
+  const JsonTree::Array* Array(const Value& object, std::string_view key, const std::string& pointer, bool required) {
     const Value* v = object.Find(key);
     if (v == nullptr) {
       if (required) Fail(pointer, "missing \"" + std::string(key) + "\"");
       return nullptr;
     }
-    if (const AnimJson::Array* a = v->AsArray()) return a;
-    Fail(AnimJson::Join(pointer, key), "expected an array, got " + v->Describe());
+    if (const JsonTree::Array* a = v->AsArray()) return a;
+    Fail(JsonTree::Join(pointer, key), "expected an array, got " + v->Describe());
     return nullptr;
   }
   bool Number(const Value& object, std::string_view key, const std::string& pointer, float& out) {
@@ -51,7 +51,7 @@ struct Reader {
       out = static_cast<float>(*d);
       return true;
     }
-    Fail(AnimJson::Join(pointer, key), "expected a number, got " + v->Describe());
+    Fail(JsonTree::Join(pointer, key), "expected a number, got " + v->Describe());
     return false;
   }
   bool Bool(const Value& object, std::string_view key, const std::string& pointer, bool& out) {
@@ -61,7 +61,7 @@ struct Reader {
       out = *b;
       return true;
     }
-    Fail(AnimJson::Join(pointer, key), "expected true or false, got " + v->Describe());
+    Fail(JsonTree::Join(pointer, key), "expected true or false, got " + v->Describe());
     return false;
   }
   bool String(const Value& object, std::string_view key, const std::string& pointer, std::string& out,
@@ -75,17 +75,13 @@ struct Reader {
       out = *s;
       return true;
     }
-    Fail(AnimJson::Join(pointer, key), "expected a string, got " + v->Describe());
+    Fail(JsonTree::Join(pointer, key), "expected a string, got " + v->Describe());
     return false;
   }
 };
 
 bool ReadRoot(std::string_view text, const std::string& file, ContentErrors& errors, Value& root) {
-  std::string why;
-  if (!AnimJson::Parse(text, root, why)) {
-    errors.push_back({file, "", "not valid JSON: " + why});
-    return false;
-  }
+  if (!JsonTree::Parse(text, file, root, errors)) return false;
   if (root.AsObject() == nullptr) {
     errors.push_back({file, "", "expected an object, got " + root.Describe()});
     return false;
@@ -98,13 +94,13 @@ void CheckFieldTarget(Reader& r, const Value& v, const std::string& at, Animatio
   if (!r.String(v, "component", at, track.Component, true) || !r.String(v, "field", at, track.Field, true)) return;
   const TypeDescriptor<SceneComponent>* type = ComponentTypes().Find(track.Component);
   if (type == nullptr) {
-    r.Fail(AnimJson::Join(at, "component"), "no component type \"" + track.Component + "\" is registered");
+    r.Fail(JsonTree::Join(at, "component"), "no component type \"" + track.Component + "\" is registered");
     return;
   }
   const FieldInfo<SceneComponent>* field = type->FindField(track.Field);
   const FieldKind wanted = track.Property == TrackProperty::Float ? FieldKind::Float : FieldKind::Color;
   if (field == nullptr || field->Kind != wanted || field->IsList) {
-    r.Fail(AnimJson::Join(at, "field"),
+    r.Fail(JsonTree::Join(at, "field"),
            track.Component + " has no " + std::string(ToString(wanted)) + " field \"" + track.Field + "\"");
   }
 }
@@ -121,7 +117,7 @@ void ReadTrack(Reader& r, const Value& v, const std::string& at, AnimationClip& 
         {"active", TrackProperty::Active},     {"float", TrackProperty::Float},       {"color", TrackProperty::Color}};
     auto it = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return n.first == property; });
     if (it == std::end(kNames)) {
-      r.Fail(AnimJson::Join(at, "property"),
+      r.Fail(JsonTree::Join(at, "property"),
              "expected position, rotation, scale, active, float or color, got \"" + property + "\"");
     } else {
       track.Property = it->second;
@@ -148,12 +144,12 @@ void ReadTrack(Reader& r, const Value& v, const std::string& at, AnimationClip& 
     default:
       break;
   }
-  const AnimJson::Array* keys = r.Array(v, "keys", at, true);
+  const JsonTree::Array* keys = r.Array(v, "keys", at, true);
   if (keys == nullptr) return;
-  if (keys->empty()) r.Fail(AnimJson::Join(at, "keys"), "a track needs at least one key");
+  if (keys->empty()) r.Fail(JsonTree::Join(at, "keys"), "a track needs at least one key");
   for (size_t k = 0; k < keys->size(); ++k) {
-    const std::string kp = AnimJson::Join(AnimJson::Join(at, "keys"), k);
-    const AnimJson::Array* key = (*keys)[k].AsArray();
+    const std::string kp = JsonTree::Join(JsonTree::Join(at, "keys"), k);
+    const JsonTree::Array* key = (*keys)[k].AsArray();
     if (key == nullptr || key->size() != width || (*key)[0].Number() == nullptr) {
       r.Fail(kp, "expected " + shape + ", got " + (*keys)[k].Describe());
       continue;
@@ -190,7 +186,7 @@ void ReadCondition(Reader& r, const Value& v, const std::string& at, const Anima
   if (!r.String(v, "parameter", at, c.Parameter, true)) return;
   const AnimatorParameter* p = controller.FindParameter(c.Parameter);
   if (p == nullptr) {
-    r.Fail(AnimJson::Join(at, "parameter"), "no parameter \"" + c.Parameter + "\" is declared");
+    r.Fail(JsonTree::Join(at, "parameter"), "no parameter \"" + c.Parameter + "\" is declared");
     return;
   }
   std::string mode = p->Type == AnimatorParameterType::Trigger ? "if" : "";
@@ -200,7 +196,7 @@ void ReadCondition(Reader& r, const Value& v, const std::string& at, const Anima
       {"less", ConditionMode::Less}, {"equals", ConditionMode::Equals}, {"notEqual", ConditionMode::NotEqual}};
   auto it = std::find_if(std::begin(kModes), std::end(kModes), [&](const auto& m) { return m.first == mode; });
   if (it == std::end(kModes)) {
-    r.Fail(AnimJson::Join(at, "mode"), "expected if, ifNot, greater, less, equals or notEqual, got \"" + mode + "\"");
+    r.Fail(JsonTree::Join(at, "mode"), "expected if, ifNot, greater, less, equals or notEqual, got \"" + mode + "\"");
     return;
   }
   c.Mode = it->second;
@@ -210,7 +206,7 @@ void ReadCondition(Reader& r, const Value& v, const std::string& at, const Anima
           ? (c.Mode == ConditionMode::If || (c.Mode == ConditionMode::IfNot && p->Type == AnimatorParameterType::Bool))
       : p->Type == AnimatorParameterType::Float ? (c.Mode == ConditionMode::Greater || c.Mode == ConditionMode::Less)
                                                 : (c.Mode != ConditionMode::If && c.Mode != ConditionMode::IfNot);
-  if (!fits) r.Fail(AnimJson::Join(at, "mode"), "\"" + mode + "\" does not apply to parameter \"" + c.Parameter + "\"");
+  if (!fits) r.Fail(JsonTree::Join(at, "mode"), "\"" + mode + "\" does not apply to parameter \"" + c.Parameter + "\"");
   r.Number(v, "threshold", at, c.Threshold);
   transition.Conditions.push_back(std::move(c));
 }
@@ -231,8 +227,8 @@ std::shared_ptr<AnimationClip> ReadAnimationClip(std::string_view text, const st
     r.Fail("/length", "expected a length above 0");
   }
   r.Bool(root, "loop", "", clip->Loop);
-  if (const AnimJson::Array* tracks = r.Array(root, "tracks", "", true)) {
-    for (size_t i = 0; i < tracks->size(); ++i) ReadTrack(r, (*tracks)[i], AnimJson::Join("/tracks", i), *clip);
+  if (const JsonTree::Array* tracks = r.Array(root, "tracks", "", true)) {
+    for (size_t i = 0; i < tracks->size(); ++i) ReadTrack(r, (*tracks)[i], JsonTree::Join("/tracks", i), *clip);
   }
   return errors.size() == before ? clip : nullptr;
 }
@@ -248,16 +244,16 @@ std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view text
   std::string name;
   if (r.String(root, "name", "", name)) controller->SetName(name);
 
-  if (const AnimJson::Array* params = r.Array(root, "parameters", "", false)) {
+  if (const JsonTree::Array* params = r.Array(root, "parameters", "", false)) {
     for (size_t i = 0; i < params->size(); ++i) {
-      const std::string at = AnimJson::Join("/parameters", i);
+      const std::string at = JsonTree::Join("/parameters", i);
       const Value& v = (*params)[i];
       if (!r.Object(v, at)) continue;
       r.CheckKeys(v, {"name", "type", "default"}, at);
       AnimatorParameter p;
       std::string type;
       if (!r.String(v, "name", at, p.Name, true) || !r.String(v, "type", at, type, true)) continue;
-      if (controller->FindParameter(p.Name) != nullptr) r.Fail(AnimJson::Join(at, "name"), "declared twice");
+      if (controller->FindParameter(p.Name) != nullptr) r.Fail(JsonTree::Join(at, "name"), "declared twice");
       if (type == "bool") {
         p.Type = AnimatorParameterType::Bool;
         r.Bool(v, "default", at, p.DefaultBool);
@@ -271,26 +267,26 @@ std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view text
       } else if (type == "trigger") {
         p.Type = AnimatorParameterType::Trigger;
       } else {
-        r.Fail(AnimJson::Join(at, "type"), "expected bool, float, int or trigger, got \"" + type + "\"");
+        r.Fail(JsonTree::Join(at, "type"), "expected bool, float, int or trigger, got \"" + type + "\"");
       }
       controller->Parameters.push_back(std::move(p));
     }
   }
 
-  if (const AnimJson::Array* states = r.Array(root, "states", "", true)) {
+  if (const JsonTree::Array* states = r.Array(root, "states", "", true)) {
     if (states->empty()) r.Fail("/states", "a controller needs at least one state");
     for (size_t i = 0; i < states->size(); ++i) {
-      const std::string at = AnimJson::Join("/states", i);
+      const std::string at = JsonTree::Join("/states", i);
       const Value& v = (*states)[i];
       if (!r.Object(v, at)) continue;
       r.CheckKeys(v, {"name", "clip", "speed", "speedParameter", "cycleOffsetParameter"}, at);
       AnimatorState s;
       if (!r.String(v, "name", at, s.Name, true)) continue;
-      if (controller->FindState(s.Name) != nullptr) r.Fail(AnimJson::Join(at, "name"), "a state of that name exists");
+      if (controller->FindState(s.Name) != nullptr) r.Fail(JsonTree::Join(at, "name"), "a state of that name exists");
       std::string clip;
       if (r.String(v, "clip", at, clip)) {
         s.Clip = cache.Load<AnimationClip>(clip);
-        if (s.Clip == nullptr) r.Fail(AnimJson::Join(at, "clip"), "could not load the clip \"" + clip + "\"");
+        if (s.Clip == nullptr) r.Fail(JsonTree::Join(at, "clip"), "could not load the clip \"" + clip + "\"");
       }
       r.Number(v, "speed", at, s.Speed);
       for (auto [key, out] : {std::pair{"speedParameter", &s.SpeedParameter},
@@ -298,7 +294,7 @@ std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view text
         if (!r.String(v, key, at, *out)) continue;
         const AnimatorParameter* p = controller->FindParameter(*out);
         if (p == nullptr || p->Type != AnimatorParameterType::Float) {
-          r.Fail(AnimJson::Join(at, key), "expected the name of a float parameter, got \"" + *out + "\"");
+          r.Fail(JsonTree::Join(at, key), "expected the name of a float parameter, got \"" + *out + "\"");
         }
       }
       controller->States.push_back(std::move(s));
@@ -309,9 +305,9 @@ std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view text
     r.Fail("/defaultState", "no state \"" + controller->DefaultState + "\"");
   }
 
-  if (const AnimJson::Array* transitions = r.Array(root, "transitions", "", false)) {
+  if (const JsonTree::Array* transitions = r.Array(root, "transitions", "", false)) {
     for (size_t i = 0; i < transitions->size(); ++i) {
-      const std::string at = AnimJson::Join("/transitions", i);
+      const std::string at = JsonTree::Join("/transitions", i);
       const Value& v = (*transitions)[i];
       if (!r.Object(v, at)) continue;
       r.CheckKeys(v, {"from", "to", "conditions", "exitTime", "duration", "canTransitionToSelf"}, at);
@@ -320,18 +316,18 @@ std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view text
       if (t.From == "any") {
         t.From.clear();
       } else if (controller->FindState(t.From) == nullptr) {
-        r.Fail(AnimJson::Join(at, "from"), "no state \"" + t.From + "\" (or \"any\")");
+        r.Fail(JsonTree::Join(at, "from"), "no state \"" + t.From + "\" (or \"any\")");
       }
-      if (controller->FindState(t.To) == nullptr) r.Fail(AnimJson::Join(at, "to"), "no state \"" + t.To + "\"");
+      if (controller->FindState(t.To) == nullptr) r.Fail(JsonTree::Join(at, "to"), "no state \"" + t.To + "\"");
       float exit = 0.0f;
       if (r.Number(v, "exitTime", at, exit)) t.ExitTime = exit;
       if (r.Number(v, "duration", at, t.Duration) && t.Duration < 0.0f) {
-        r.Fail(AnimJson::Join(at, "duration"), "expected 0 or more seconds");
+        r.Fail(JsonTree::Join(at, "duration"), "expected 0 or more seconds");
       }
       r.Bool(v, "canTransitionToSelf", at, t.CanTransitionToSelf);
-      if (const AnimJson::Array* conditions = r.Array(v, "conditions", at, false)) {
+      if (const JsonTree::Array* conditions = r.Array(v, "conditions", at, false)) {
         for (size_t c = 0; c < conditions->size(); ++c) {
-          ReadCondition(r, (*conditions)[c], AnimJson::Join(AnimJson::Join(at, "conditions"), c), *controller, t);
+          ReadCondition(r, (*conditions)[c], JsonTree::Join(JsonTree::Join(at, "conditions"), c), *controller, t);
         }
       }
       if (t.Conditions.empty() && !t.ExitTime) {

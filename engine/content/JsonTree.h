@@ -1,16 +1,17 @@
-// A small JSON reader for animation files (clips and controllers), so the
-// animation layer reads its own format without reaching for the content
-// layer's JSON library. Errors carry a JSON pointer, like every content error.
+// A plain JSON tree for layers above content that read formats of their own
+// (animation clips and controllers): parsed by the content layer's reader, with
+// its caps, duplicate-key check and error messages, and free of the JSON library.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-namespace Engine::AnimJson {
+#include "engine/content/ContentError.h"
+
+namespace Engine::JsonTree {
 
 struct Value;
 using Array = std::vector<Value>;
@@ -27,14 +28,16 @@ struct Value {
   const Object* AsObject() const;
   // Null when this is not an object or has no such key.
   const Value* Find(std::string_view key) const;
-  // "a number", "a string \"x\"", "an array of 3", ...
+  // "a number", "the string \"x\"", "an array of 3", ...
   std::string Describe() const;
 };
 
-// False with `error` set (offset and reason) on malformed text or nesting past 64.
-bool Parse(std::string_view text, Value& out, std::string& error);
+// False, with the problems added to `errors` under `file`, on malformed text,
+// duplicate keys or the content caps (size, nesting).
+bool Parse(std::string_view text, const std::string& file, Value& out, ContentErrors& errors);
 
+// JSON pointers (RFC 6901).
 std::string Join(const std::string& pointer, std::string_view key);
 std::string Join(const std::string& pointer, size_t index);
 
-}  // namespace Engine::AnimJson
+}  // namespace Engine::JsonTree
