@@ -2,6 +2,9 @@
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+// The one stb_image of the program: textures and tests read images through LoadPng.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include "engine/core/Assert.h"
@@ -27,6 +30,25 @@ bool SavePng(const Image& image, const std::filesystem::path& path, std::string*
     return false;
   }
   return true;
+}
+
+Image LoadPng(const std::filesystem::path& path, std::string* error) {
+  Image image;
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  // Bottom row first, as frames are read back from GL.
+  stbi_set_flip_vertically_on_load(1);
+  stbi_uc* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+  if (pixels == nullptr) {
+    if (error != nullptr) *error = stbi_failure_reason() != nullptr ? stbi_failure_reason() : "unreadable";
+    return image;
+  }
+  image.Width = width;
+  image.Height = height;
+  image.Rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
+  stbi_image_free(pixels);
+  return image;
 }
 
 }  // namespace Engine

@@ -1,4 +1,4 @@
-// Pixels read back from a frame, and writing them as a PNG file.
+// Pixels read back from a frame, and reading and writing them as PNG files.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +23,9 @@ struct Image {
 // Writes `image` as a PNG with the top row first, as image viewers expect. False,
 // with the reason in `error`, when the file cannot be written.
 bool SavePng(const Image& image, const std::filesystem::path& path, std::string* error = nullptr);
+
+// Reads a PNG (or any image stb_image knows) into the same bottom-row-first
+// layout. An empty image, with the reason in `error`, when it cannot be read.
+Image LoadPng(const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace Engine

@@ -1,12 +1,9 @@
 #include "engine/render/TextureLibrary.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
+#include "engine/render/Image.h"
 
 namespace Engine {
 
@@ -62,18 +59,9 @@ unsigned TextureLibrary::Get(const std::string& path) {
   std::string why = "not found";
   const std::optional<std::filesystem::path> file = _locator ? _locator(path) : std::nullopt;
   if (file) {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    // GL's first row is the bottom one.
-    stbi_set_flip_vertically_on_load(1);
-    stbi_uc* pixels = stbi_load(file->string().c_str(), &width, &height, &channels, 4);
-    if (pixels != nullptr) {
-      id = Upload(width, height, pixels, true);
-      stbi_image_free(pixels);
-    } else {
-      why = stbi_failure_reason() != nullptr ? stbi_failure_reason() : "unreadable";
-    }
+    // Images load bottom row first, which is GL's first row.
+    const Image image = LoadPng(*file, &why);
+    if (!image.IsEmpty()) id = Upload(image.Width, image.Height, image.Rgba.data(), true);
   }
   if (id == White()) Log::Error("Renderer: texture '" + path + "' could not be loaded (" + why + ")");
   _textures.emplace(path, id);

@@ -8,10 +8,6 @@
 #include <memory>
 #include <sstream>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include "engine/app/Application.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentRoot.h"
@@ -45,22 +41,6 @@ Outcome RunProgram(const std::string& arguments) {
 }
 
 // A PNG as an Image (bottom row first, like screen points); empty when unreadable.
-Image LoadPng(const std::filesystem::path& path) {
-  int width = 0, height = 0, channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(path.string().c_str(), &width, &height, &channels, 4),
-                                                   stbi_image_free);
-  Image image;
-  if (pixels == nullptr) return image;
-  image.Width = width;
-  image.Height = height;
-  image.Rgba.resize(static_cast<size_t>(width) * height * 4);
-  const size_t row = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height; ++y) {
-    std::copy_n(pixels.get() + row * (height - 1 - y), row, image.Rgba.begin() + row * y);
-  }
-  return image;
-}
-
 // The mean colour of the 7 x 7 pixels around a screen point, so one stray edge pixel does not decide.
 Color AreaColor(const Image& image, const Vec3& screen) {
   Vec3 sum(0.0f);
