@@ -188,6 +188,7 @@ void Application::Frame(double realDelta) {
   // Input first: this frame's presses and releases, from the device or the script.
   MainInput().BeginFrame();
   if (_window && !PollWindow()) _quit = true;
+  if (_pointerDriver) _pointerDriver(MainInput());
   DispatchPointer();
   auto start = std::chrono::steady_clock::now();
 

@@ -22,6 +22,7 @@ class ILogSink;
 class Window;
 class Renderer;
 class PhysicsWorld;
+class Input;
 class NavWorld;
 
 class Application {
@@ -56,6 +57,10 @@ class Application {
 
   // Extra fields for the --report summary, gathered when the run ends.
   void AddReportSection(std::function<void(ReportWriter&)> section);
+  // Called each frame right after the device (or script) is read and before the
+  // pointer is dispatched: a bot presses, drags and releases through here, so the
+  // game sees its input exactly as a player's. A null driver removes it.
+  void SetPointerDriver(std::function<void(Input&)> driver) { _pointerDriver = std::move(driver); }
 
   // The running application; null outside Run.
   static Application* Current();
@@ -83,6 +88,7 @@ class Application {
   Ui::UiInput _uiInput;
   FrameStats _stats;
   std::vector<std::function<void(ReportWriter&)>> _reportSections;
+  std::function<void(Input&)> _pointerDriver;
   std::vector<std::shared_ptr<ILogSink>> _sinks;
   int64_t _framesRun = 0;
   bool _quit = false;
