@@ -49,15 +49,23 @@ struct ObjReader {
     }
   }
 
+  // 'token', built by appending: GCC 12 at -O3 misreads `"'" + std::string(...)` as an
+  // overlapping copy and fails the warnings-as-errors build.
+  static std::string Quote(std::string_view token) {
+    std::string quoted(1, '\'');
+    quoted.append(token).push_back('\'');
+    return quoted;
+  }
+
   bool Floats(const std::vector<std::string_view>& tokens, size_t minCount, size_t maxCount, float* out) {
     const size_t count = tokens.size() - 1;
     if (count < minCount || count > maxCount) {
-      return Fail("'" + std::string(tokens[0]) + "' takes " + std::to_string(minCount) +
+      return Fail(Quote(tokens[0]) + " takes " + std::to_string(minCount) +
                   (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, got " +
                   std::to_string(count));
     }
     for (size_t i = 0; i < count; ++i) {
-      if (!ParseFloat(tokens[i + 1], out[i])) return Fail("'" + std::string(tokens[i + 1]) + "' is not a number");
+      if (!ParseFloat(tokens[i + 1], out[i])) return Fail(Quote(tokens[i + 1]) + " is not a number");
     }
     return true;
   }
@@ -73,21 +81,22 @@ struct ObjReader {
   }
 
   bool Corner(std::string_view token, MeshVertex& out, bool& hasNormal) {
+    auto bad = [&](std::string_view what) { return Fail(Quote(token) + " " + std::string(what)); };
     const std::vector<std::string_view> parts = Split(token, '/');
-    if (parts.size() > 3) return Fail("'" + std::string(token) + "' is not a face corner");
+    if (parts.size() > 3) return bad("is not a face corner");
     const long p = Resolve(parts[0], Positions.size());
-    if (p < 0) return Fail("'" + std::string(token) + "' names no vertex");
+    if (p < 0) return bad("names no vertex");
     out.Position = Positions[p];
     out.Color = Colors[p];
     if (parts.size() > 1 && !parts[1].empty()) {
       const long t = Resolve(parts[1], Uvs.size());
-      if (t < 0) return Fail("'" + std::string(token) + "' names no texture coordinate");
+      if (t < 0) return bad("names no texture coordinate");
       out.Uv = Uvs[t];
     }
     hasNormal = parts.size() > 2 && !parts[2].empty();
     if (hasNormal) {
       const long n = Resolve(parts[2], Normals.size());
-      if (n < 0) return Fail("'" + std::string(token) + "' names no normal");
+      if (n < 0) return bad("names no normal");
       out.Normal = Math::Normalize(Normals[n]);
     }
     return true;

@@ -108,6 +108,7 @@ TextBlock LayoutText(const TextFont& font, const std::vector<Ui::TextRun>& runs,
   if (row == 2) top = area.Min.y + total;
 
   TextBlock block;
+  block.Scale = scale;
   block.Lines = static_cast<int>(lines.size());
   block.Bounds.Min = Vec2(area.Max.x, top - total);
   block.Bounds.Max = Vec2(area.Min.x, top);
@@ -147,6 +148,56 @@ TextBlock LayoutText(const TextFont& font, const std::vector<Ui::TextRun>& runs,
     y -= l.MaxSize * lineHeight;
   }
   return block;
+}
+
+TextBlock LayoutLabelText(const TextFont& font, const std::vector<Ui::TextRun>& runs, const Ui::Rect& area,
+                          Ui::TextAlignment alignment, bool wrap, float scale, Ui::TextOverflow overflow) {
+  TextBlock full = LayoutText(font, runs, area, alignment, wrap, scale);
+  if (overflow != Ui::TextOverflow::ShrinkToFit || FitsIn(full, area)) return full;
+  // Wrapping makes the fit step-wise in the scale, so search it rather than
+  // solving for it; a dozen halvings is well under a pixel of text size.
+  float fits = scale * kMinShrink;
+  float tooBig = scale;
+  TextBlock best = LayoutText(font, runs, area, alignment, wrap, fits);
+  if (!FitsIn(best, area)) return best;
+  for (int i = 0; i < 12; ++i) {
+    const float mid = (fits + tooBig) * 0.5f;
+    TextBlock tried = LayoutText(font, runs, area, alignment, wrap, mid);
+    if (FitsIn(tried, area)) {
+      fits = mid;
+      best = std::move(tried);
+    } else {
+      tooBig = mid;
+    }
+  }
+  return best;
+}
+
+bool FitsIn(const TextBlock& block, const Ui::Rect& area) {
+  const Vec2 size = block.Bounds.Size();
+  const Vec2 room = area.Size();
+  return size.x <= room.x + 0.5f && size.y <= room.y + 0.5f;
+}
+
+bool Intersect(const Ui::Rect& a, const Ui::Rect& b, Ui::Rect& out) {
+  out.Min = glm::max(a.Min, b.Min);
+  out.Max = glm::min(a.Max, b.Max);
+  return out.Min.x < out.Max.x && out.Min.y < out.Max.y;
+}
+
+bool ClipGlyph(PlacedGlyph& glyph, const Ui::Rect& clip) {
+  Ui::Rect visible;
+  if (!Intersect({glyph.Min, glyph.Max}, clip, visible)) return false;
+  const Vec2 size = glyph.Max - glyph.Min;
+  const Vec2 uvSize = glyph.UvMax - glyph.UvMin;
+  const Vec2 t0 = (visible.Min - glyph.Min) / size;
+  const Vec2 t1 = (visible.Max - glyph.Min) / size;
+  const Vec2 uvMin = glyph.UvMin + uvSize * t0;
+  glyph.UvMax = glyph.UvMin + uvSize * t1;
+  glyph.UvMin = uvMin;
+  glyph.Min = visible.Min;
+  glyph.Max = visible.Max;
+  return true;
 }
 
 }  // namespace Engine

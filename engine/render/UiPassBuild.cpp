@@ -88,37 +88,54 @@ void UiPass::BuildCanvas(Ui::Canvas& canvas, RenderFrame& frame) {
       base.Bold = label->Bold;
       const float labelAlpha = label->Color.a * alpha;
       if (labelAlpha <= 0.0f) continue;
-      const TextBlock block =
-          LayoutText(*_font, Ui::ParseRichText(label->Text, base), w.Area, label->Alignment, label->WordWrap, scale);
+      const TextBlock block = LayoutLabelText(*_font, Ui::ParseRichText(label->Text, base), w.Area, label->Alignment,
+                                              label->WordWrap, scale, label->Overflow);
+      // Outline and shadow go with the text's own scale, so shrunk text keeps its look.
+      const float textScale = block.Scale;
       auto outlineFor = [&](float size) {
         if (label->OutlineWidth <= 0.0f || size <= 0.0f) return 0.0f;
-        const float px = label->OutlineWidth * scale;
+        const float px = label->OutlineWidth * textScale;
         return std::min(px * _font->DistancePerPixel() * TextFont::kBakeSize / size, 0.45f);
       };
       Color outline = label->OutlineColor;
       outline.a *= labelAlpha;
+      // Clipping cuts the quads themselves (not a scissor), so clipped labels
+      // still share the canvas's one draw call.
+      const bool clip = label->Overflow == Ui::TextOverflow::Clip;
+      auto visibleGlyph = [&](PlacedGlyph& g) { return !clip || ClipGlyph(g, w.Area); };
+      auto visibleBox = [&](const Ui::Rect& box, Ui::Rect& visible) {
+        visible = box;
+        return !clip || Intersect(box, w.Area, visible);
+      };
 
       if (label->ShadowOffset > 0.0f) {
-        const Vec2 offset(0.0f, -label->ShadowOffset * scale);
+        const Vec2 offset(0.0f, -label->ShadowOffset * textScale);
         _mesh.UseTexture(atlas);
-        for (const PlacedGlyph& g : block.Glyphs) {
+        for (PlacedGlyph g : block.Glyphs) {
           if (g.Sprite >= 0) continue;
+          g.Min += offset;
+          g.Max += offset;
+          if (!visibleGlyph(g)) continue;
           Color shade(0.0f, 0.0f, 0.1f, 0.35f * labelAlpha * g.Tint.a);
           Color shadeOutline = shade;
-          _mesh.AddGlyph(g.Min + offset, g.Max + offset, g.UvMin, g.UvMax, shade, outlineFor(g.Size), shadeOutline);
+          _mesh.AddGlyph(g.Min, g.Max, g.UvMin, g.UvMax, shade, outlineFor(g.Size), shadeOutline);
         }
       }
-      for (const PlacedGlyph& g : block.Glyphs) {
+      for (PlacedGlyph g : block.Glyphs) {
         if (g.Sprite >= 0) {
+          const Ui::Rect box{g.Min, g.Max};
+          Ui::Rect shown;
+          if (!visibleBox(box, shown)) continue;
           if (label->SpriteSheet.empty()) {
             _mesh.UseTexture(atlas);
-            const Ui::Rect coin{g.Min, g.Max};
             const float r = (g.Max.x - g.Min.x) * 0.5f;
-            _mesh.AddBox(coin, coin, solid, solid, Color(0.75f, 0.45f, 0.05f, labelAlpha), {r, 0.75f});
+            _mesh.AddBox(box, shown, solid, solid, Color(0.75f, 0.45f, 0.05f, labelAlpha), {r, 0.75f});
             const Ui::Rect inner{g.Min + Vec2(r * 0.18f), g.Max - Vec2(r * 0.18f)};
+            Ui::Rect innerShown;
+            if (!visibleBox(inner, innerShown)) continue;
             Color face = kCoin;
             face.a = labelAlpha;
-            _mesh.AddBox(inner, inner, solid, solid, face, {r * 0.82f, 0.75f});
+            _mesh.AddBox(inner, innerShown, solid, solid, face, {r * 0.82f, 0.75f});
             continue;
           }
           const int columns = std::max(1, label->SpriteColumns);
@@ -129,10 +146,10 @@ void UiPass::BuildCanvas(Ui::Canvas& canvas, RenderFrame& frame) {
           const Vec2 uvMin(u0, v1 - 1.0f / static_cast<float>(rows));
           const Vec2 uvMax(u0 + 1.0f / static_cast<float>(columns), v1);
           _mesh.UseTexture(textureOf(label->SpriteSheet));
-          const Ui::Rect box{g.Min, g.Max};
-          _mesh.AddBox(box, box, uvMin, uvMax, Color(1.0f, 1.0f, 1.0f, labelAlpha), {0.0f, 0.01f});
+          _mesh.AddBox(box, shown, uvMin, uvMax, Color(1.0f, 1.0f, 1.0f, labelAlpha), {0.0f, 0.01f});
           continue;
         }
+        if (!visibleGlyph(g)) continue;
         Color tint = g.Tint;
         tint.a *= labelAlpha;
         _mesh.UseTexture(atlas);

@@ -10,6 +10,10 @@ namespace Engine::Ui {
 
 enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
+// What a label does with text that does not fit its rectangle: draw it anyway,
+// cut it at the rectangle's edges, or scale it down until it fits.
+enum class TextOverflow { Overflow, Clip, ShrinkToFit };
+
 class Label : public Graphic {
  public:
   std::string Text;
@@ -17,6 +21,7 @@ class Label : public Graphic {
   TextAlignment Alignment = TextAlignment::Center;
   bool Bold = false;
   bool WordWrap = true;
+  TextOverflow Overflow = TextOverflow::Overflow;
   float OutlineWidth = 0.0f;  // reference units; 0 for none
   Engine::Color OutlineColor{0.0f, 0.0f, 0.0f, 0.85f};
   float ShadowOffset = 0.0f;  // reference units of a dark drop shadow; 0 for none

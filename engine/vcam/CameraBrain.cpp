@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/vcam/VirtualCamera.h"
 
 namespace Engine {
@@ -63,6 +64,7 @@ void CameraBrain::ManualUpdate(float deltaTime) {
     _blending = chosen != nullptr && !first && BlendTime > 0.0f;
     _fromPosition = self.Position();
     _fromRotation = self.Rotation();
+    _fromFieldOfView = _fieldOfView;
     _blendElapsed = 0.0f;
     _blendDuration = BlendTime;
   } else if (_blending) {
@@ -72,15 +74,32 @@ void CameraBrain::ManualUpdate(float deltaTime) {
 
   const Vec3 targetPosition = chosen->PosePosition();
   const Quat targetRotation = chosen->PoseRotation();
+  const float targetFieldOfView = chosen->PoseFieldOfView();
   // Frame steps summed in floats fall a hair short of the duration they add up to.
   if (_blending && _blendElapsed >= _blendDuration - 1e-4f) _blending = false;
   if (!_blending) {
     self.SetPositionAndRotation(targetPosition, targetRotation);
+    _fieldOfView = targetFieldOfView;
+    ApplyLens();
     return;
   }
   const float w = EaseInOut(_blendElapsed / _blendDuration);
   self.SetPositionAndRotation(Math::LerpUnclamped(_fromPosition, targetPosition, w),
                               Math::Slerp(_fromRotation, targetRotation, w));
+  _fieldOfView = _fromFieldOfView + (targetFieldOfView - _fromFieldOfView) * w;
+  ApplyLens();
+}
+
+void CameraBrain::ApplyLens() {
+  // The camera lives in the drawing layer, above this one, so it is reached through
+  // its registered field, the way animation clips set fields; a run without drawing
+  // types registered simply has no lens to set.
+  const TypeDescriptor<SceneComponent>* type = ComponentTypes().Find("Camera");
+  const FieldInfo<SceneComponent>* field = type != nullptr ? type->FindField("FieldOfView") : nullptr;
+  if (field == nullptr || field->Kind != FieldKind::Float || field->IsList) return;
+  for (const auto& component : Object().Components()) {
+    if (std::type_index(typeid(*component)) == type->Type) field->Set(*component, FieldValue(_fieldOfView));
+  }
 }
 
 float CameraBrain::BlendProgress() const {

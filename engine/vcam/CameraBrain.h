@@ -1,6 +1,7 @@
 // Sits on the main camera's object and places it each frame: the enabled virtual
 // camera of highest priority (the most recently enabled among equals) is live, and a
-// change of live camera blends position and rotation with an ease in-out.
+// change of live camera blends position, rotation and field of view with an ease
+// in-out. The lens goes to the Camera component on the brain's own object.
 #pragma once
 
 #include <vector>
@@ -32,6 +33,9 @@ class CameraBrain : public SceneComponent {
   bool IsBlending() const { return _blending; }
   // 0 at the start of a blend to 1 at its end; 1 when not blending.
   float BlendProgress() const;
+  // The field of view the brain gave the camera last (blended while blending);
+  // meaningless before any virtual camera was live.
+  float FieldOfView() const { return _fieldOfView; }
 
   // The best live camera right now, or null.
   static VirtualCamera* ChooseCamera();
@@ -42,9 +46,13 @@ class CameraBrain : public SceneComponent {
   void OnDisable() override;
 
  private:
+  void ApplyLens();
+
   ComponentHandle<VirtualCamera> _active;
   Vec3 _fromPosition{0.0f};
   Quat _fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float _fromFieldOfView = 60.0f;
+  float _fieldOfView = 60.0f;
   float _blendElapsed = 0.0f;
   float _blendDuration = 0.0f;
   bool _blending = false;

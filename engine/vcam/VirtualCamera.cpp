@@ -29,6 +29,7 @@ void VirtualCamera::Describe(FieldList<VirtualCamera>& f) {
   f.Field("LookAt", &VirtualCamera::LookAt);
   f.Field("FollowOffset", &VirtualCamera::FollowOffset);
   f.Field("Damping", &VirtualCamera::Damping);
+  f.Field("FieldOfView", &VirtualCamera::FieldOfView);
 }
 
 const std::vector<VirtualCamera*>& VirtualCamera::LiveCameras() { return Live(); }
@@ -62,5 +63,6 @@ void VirtualCamera::UpdatePose(float deltaTime) {
 
 Vec3 VirtualCamera::PosePosition() const { return GetTransform().Position(); }
 Quat VirtualCamera::PoseRotation() const { return GetTransform().Rotation(); }
+float VirtualCamera::PoseFieldOfView() const { return Math::Clamp(FieldOfView, MinFieldOfView, MaxFieldOfView); }
 
 }  // namespace Engine
