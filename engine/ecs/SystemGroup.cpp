@@ -117,3 +117,22 @@ void SystemGroup::Destroy() {
 }
 
 }  // namespace Engine::Ecs
+
+namespace Engine::Ecs {
+
+std::vector<std::string> SystemGroup::Describe() const {
+  std::vector<std::string> lines;
+  for (const Member& m : _members) {
+    if (m.Group) {
+      lines.push_back("group " + m.Group->Name());
+      for (const std::string& line : m.Group->Describe()) lines.push_back("  " + line);
+    } else if (m.RemoveAll != nullptr) {
+      lines.push_back("one-frame " + TypeName(*m.RemovedType));
+    } else {
+      lines.push_back(TypeName(typeid(*m.System)));
+    }
+  }
+  return lines;
+}
+
+}  // namespace Engine::Ecs

@@ -73,6 +73,11 @@ class SystemGroup {
   // not run afterwards. A second call does nothing. The destructor calls no hooks.
   void Destroy();
 
+  // What runs, in order, one line per member: a system's type name, "group <name>"
+  // for a nested group (its members follow, indented by two spaces), and
+  // "one-frame <type>" for a removal point. For tests and debug dumps.
+  std::vector<std::string> Describe() const;
+
   // Fills the Inject<...> fields of a plain object from this group's world and services.
   void InjectInto(Injectable& object) const;
 
@@ -84,6 +89,7 @@ class SystemGroup {
     IDestroySystem* DestroyRole = nullptr;
     std::unique_ptr<SystemGroup> Group;
     void (*RemoveAll)(World&) = nullptr;  // a one-frame removal point
+    const std::type_info* RemovedType = nullptr;
   };
 
   template <class T>
@@ -119,6 +125,7 @@ SystemGroup& SystemGroup::OneFrame() {
   CheckCanAdd();
   Member member;
   member.RemoveAll = &RemoveAllOf<T>;
+  member.RemovedType = &typeid(T);
   _members.push_back(std::move(member));
   return *this;
 }

@@ -247,5 +247,18 @@ TEST(SystemGroup, PlainObjectsCanBeInjected) {
   EXPECT_EQ(hud.Healthy->Count(), 1);
 }
 
+TEST(SystemGroup, DescribeListsMembersInRunOrder) {
+  World world;
+  SystemGroup root(world);
+  root.Add<SignalProducer>();
+  auto endFrame = std::make_unique<SystemGroup>(world, "EndFrame");
+  endFrame->OneFrame<Signal>();
+  endFrame->Add<SignalCounter>();
+  root.Add(std::move(endFrame));
+  EXPECT_EQ(root.Describe(), (std::vector<std::string>{"EcsTests::(anonymous namespace)::SignalProducer",
+                                                       "group EndFrame", "  one-frame EcsTests::Signal",
+                                                       "  EcsTests::(anonymous namespace)::SignalCounter"}));
+}
+
 }  // namespace
 }  // namespace EcsTests
