@@ -235,6 +235,7 @@ int Application::Run() {
     Prefs::Close();
     return 1;
   }
+  if (_startHook) _startHook(*this);
   double last = RealTime();
   while (!_quit && !g_stopSignal) {
     double now = RealTime();
@@ -272,7 +273,7 @@ void Application::WriteReport() const {
   if (!out) Log::Error("Application: could not write the report to " + _options.ReportFile->string());
 }
 
-int RunProgram(int argc, const char* const* argv) {
+int RunProgram(int argc, const char* const* argv, std::function<void(Application&)> onStart) {
   std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "rungmark";
   OptionsResult parsed = ParseOptions(argc, argv);
   if (!parsed.Ok) {
@@ -288,6 +289,7 @@ int RunProgram(int argc, const char* const* argv) {
     return ValidateContentAndReport(parsed.Options.ContentDir, std::cout);
   }
   Application app(std::move(parsed.Options));
+  app.SetStartHook(std::move(onStart));
   return app.Run();
 }
 

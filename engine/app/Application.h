@@ -61,6 +61,9 @@ class Application {
   // pointer is dispatched: a bot presses, drags and releases through here, so the
   // game sees its input exactly as a player's. A null driver removes it.
   void SetPointerDriver(std::function<void(Input&)> driver) { _pointerDriver = std::move(driver); }
+  // Runs once the application is set up (store, content, first scene requested),
+  // just before the first frame: where the game installs its per-run helpers.
+  void SetStartHook(std::function<void(Application&)> hook) { _startHook = std::move(hook); }
 
   // The running application; null outside Run.
   static Application* Current();
@@ -89,6 +92,7 @@ class Application {
   FrameStats _stats;
   std::vector<std::function<void(ReportWriter&)>> _reportSections;
   std::function<void(Input&)> _pointerDriver;
+  std::function<void(Application&)> _startHook;
   std::vector<std::shared_ptr<ILogSink>> _sinks;
   int64_t _framesRun = 0;
   bool _quit = false;
@@ -101,6 +105,7 @@ void RegisterEngineTypes();
 
 // main(): parses the command line, handles --help and --validate, and runs the
 // application. Bad options print the usage and return 2.
-int RunProgram(int argc, const char* const* argv);
+// `onStart` becomes the application's start hook (see SetStartHook).
+int RunProgram(int argc, const char* const* argv, std::function<void(Application&)> onStart = {});
 
 }  // namespace Engine
