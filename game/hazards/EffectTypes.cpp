@@ -1,0 +1,15 @@
+#include "game/hazards/EffectTypes.h"
+
+#include "engine/scene/TypeRegistry.h"
+#include "game/hazards/DebugObjects.h"
+#include "game/hazards/FireworksManager.h"
+
+namespace Modules {
+
+void RegisterEffectTypes() {
+  Engine::ComponentTypes().Register<FireworkManager>("FireworkManager");
+  Engine::ComponentTypes().Register<HideInPlaymode>("HideInPlaymode");
+  Engine::ComponentTypes().Register<DebugButtons>("DebugButtons");
+}
+
+}  // namespace Modules
