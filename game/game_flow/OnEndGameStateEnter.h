@@ -1,0 +1,19 @@
+// On entering EndGameState: covers the finish sequence with the input-blocking screen.
+#pragma once
+
+#include "engine/ecs/Inject.h"
+#include "game/game_flow/GameStates.h"
+
+namespace Modules::Rungmark::EventHandlers {
+
+class OnEndGameStateEnter final : public Engine::Ecs::IRunSystem {
+ public:
+  void Run() override;
+
+ private:
+  Engine::Ecs::Inject<Engine::Ecs::World> _world{this, "_world"};
+  Engine::Ecs::InjectFilter<Engine::Ecs::Inc<EventGroup::EndGameState, EventGroup::StateEnter>> _signal{this,
+                                                                                                        "_signal"};
+};
+
+}  // namespace Modules::Rungmark::EventHandlers

@@ -1,0 +1,19 @@
+// On a lost round: shows its screen.
+#pragma once
+
+#include "engine/ecs/Inject.h"
+#include "game/game_flow/GameStates.h"
+
+namespace Modules::Rungmark::EventHandlers {
+
+class OnRoundFailedEnter final : public Engine::Ecs::IRunSystem {
+ public:
+  void Run() override;
+
+ private:
+  Engine::Ecs::Inject<Engine::Ecs::World> _world{this, "_world"};
+  Engine::Ecs::InjectFilter<Engine::Ecs::Inc<EventGroup::RoundFailedState, EventGroup::StateEnter>> _signal{this,
+                                                                                                            "_signal"};
+};
+
+}  // namespace Modules::Rungmark::EventHandlers

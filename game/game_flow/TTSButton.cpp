@@ -1,0 +1,14 @@
+#include "game/game_flow/TTSButton.h"
+
+#include "game/game_flow/GameStates.h"
+
+namespace Modules::Rungmark {
+
+void TTSButton::Init(Engine::Ecs::World& world, Engine::Ecs::Entity) { _world = &world; }
+
+void TTSButton::OnPointerDown(const Engine::PointerEventData&) {
+  if (_world == nullptr) return;
+  EventGroup::StateFactory::CreateState<EventGroup::GamePlayState>(*_world);
+}
+
+}  // namespace Modules::Rungmark
