@@ -1,0 +1,86 @@
+#include "game/race/StairsSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "game/hazards/Vanishing.h"
+#include "tests/game/race/RaceCoreRig.h"
+
+namespace {
+
+using Tests::RaceCoreRig;
+
+struct StairsRig : RaceCoreRig {
+  StairsRig() : colors(Colors(2)) {
+    stairsConfig.MaxPlanks = 4;
+    Add<StairsSystem>(stairsConfig, *colors);
+    Init();
+  }
+  Runner Carrier(int id, const Engine::Vec3& at, int planks) {
+    Runner r = AddCharacter("C" + std::to_string(id), at);
+    MakeCompetitor(r, id);
+    for (int i = 0; i < planks; ++i) {
+      Engine::Ecs::Entity p = AddPlank(at + Engine::Vec3(0.0f, 3.0f + static_cast<float>(i), 5.0f));
+      Load(r, p);
+      carried.push_back(p);
+    }
+    return r;
+  }
+  StairsConfig stairsConfig;
+  std::shared_ptr<ColorConfig> colors;
+  std::vector<Engine::Ecs::Entity> carried;
+};
+
+TEST(StairsSystem, UnloadsUpToTheTargetAndTheOverflowVanishes) {
+  StairsRig rig;
+  Engine::Ecs::Entity stairs = rig.AddStairs({0.0f, 0.0f, 0.0f});
+  stairs.Get<Stairs>().Id = 0;
+  auto other = rig.Carrier(1, {0.5f, 0.0f, 0.0f}, 2);  // in the zone, but not its staircase
+  rig.Frame();
+  EXPECT_EQ(other.Anchor().ChildCount(), 2);
+  EXPECT_EQ(stairs.Get<Stairs>().Planks, 0);
+
+  rig.carried.clear();
+  auto owner = rig.Carrier(0, {0.0f, 0.0f, 1.0f}, 6);
+  rig.Frame();
+  const Stairs& s = stairs.Get<Stairs>();
+  EXPECT_EQ(s.Planks, 4);
+  EXPECT_EQ(owner.Anchor().ChildCount(), 0);
+  const Engine::Transform& steps = *RaceCoreRig::ObjectOf(stairs).GetTransform().Find("Steps");
+  ASSERT_EQ(steps.ChildCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    // Bottom plank first: the old stack order becomes the step order.
+    Engine::Ecs::Entity p = rig.carried[static_cast<size_t>(i)];
+    EXPECT_EQ(&steps.GetChild(i), &RaceCoreRig::ObjectOf(p).GetTransform());
+    EXPECT_EQ(p.Get<Lerp>().TargetPos, s.Offset * static_cast<float>(i));
+    EXPECT_TRUE(p.Get<Plank>().InHolder);
+  }
+  for (int i = 4; i < 6; ++i) {
+    Engine::Ecs::Entity p = rig.carried[static_cast<size_t>(i)];
+    ASSERT_TRUE(p.Has<Vanishing>()) << i;
+    EXPECT_FLOAT_EQ(p.Get<Vanishing>().Timer, 0.5f);
+    EXPECT_FLOAT_EQ(p.Get<Vanishing>().Latency, 0.5f);
+    EXPECT_EQ(p.Get<Vanishing>().DefaultScale, Engine::Vec3(1.0f));
+    EXPECT_EQ(RaceCoreRig::ObjectOf(p).GetTransform().Parent(), &rig.Container->GetTransform());
+  }
+}
+
+TEST(StairsSystem, LevelSettingsSetTheTargetAndGhostsShowOnThePlayersStairsOnly) {
+  StairsRig rig;
+  rig.World.NewEntity().Get<LevelConfig>().PlanksForWin = 2;
+  Engine::Ecs::Entity mine = rig.AddStairs({0.0f, 0.0f, 0.0f}, 1.5f, 3);
+  Engine::Ecs::Entity theirs = rig.AddStairs({8.0f, 0.0f, 0.0f}, 1.5f, 3);
+  mine.Get<Stairs>().Id = 0;
+  theirs.Get<Stairs>().Id = 1;
+  rig.Carrier(0, {0.0f, 0.0f, 0.0f}, 3);
+  rig.Frame();
+  EXPECT_EQ(mine.Get<Stairs>().Planks, 2);
+  EXPECT_TRUE(rig.carried[2].Has<Vanishing>());
+  int shown = 0;
+  for (const auto& g : mine.Get<Stairs>().Ghosts) shown += g.Get()->ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(mine.Get<Stairs>().Ghosts[1].Get()->GetTransform().LocalPosition(), mine.Get<Stairs>().Offset);
+  for (const auto& g : theirs.Get<Stairs>().Ghosts) EXPECT_FALSE(g.Get()->ActiveSelf());
+  EXPECT_TRUE(theirs.Get<Stairs>().GhostsInited);
+}
+
+}  // namespace
