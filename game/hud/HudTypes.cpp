@@ -1,0 +1,20 @@
+#include "game/hud/HudTypes.h"
+
+#include "engine/scene/TypeRegistry.h"
+#include "game/hud/ArrowStairs2D.h"
+#include "game/hud/LevelNumber.h"
+#include "game/hud/NamesList.h"
+#include "game/hud/PlayerProgressBar.h"
+#include "game/hud/TutorialArrows.h"
+
+namespace Modules {
+
+void RegisterHudTypes() {
+  Engine::ComponentTypes().Register<PlayerProgressBar>("PlayerProgressBar");
+  Engine::ComponentTypes().Register<LevelNumber>("LevelNumber");
+  Engine::ComponentTypes().Register<ArrowStairs2D>("ArrowStairs2D");
+  Engine::ComponentTypes().Register<TutorialArrows>("TutorialArrows");
+  Engine::SettingsTypes().Register<NamesList>("NamesList");
+}
+
+}  // namespace Modules
