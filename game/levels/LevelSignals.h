@@ -1,0 +1,15 @@
+// The level loader's tags: the request to load the counter's level, the one-frame
+// announcement that it was spawned, and the mark on every entity of a level.
+#pragma once
+
+namespace Modules::LevelSpawner {
+
+struct SpawnLevelSignal {};
+struct LevelSpawnedSignal {};
+struct LevelEntityTag {};
+// The load entity's level is in the scene.
+struct AssetSpawnedTag {};
+// Thrown away once the next level has been spawned.
+struct CleanEntityTag {};
+
+}  // namespace Modules::LevelSpawner
