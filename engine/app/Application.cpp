@@ -123,8 +123,8 @@ bool Application::SetUp() {
   _loader->AddPostLoadStep(NavMeshBuildStep());
   // Headless runs must replay exactly, so a load is done in the frame it is asked for.
   _loader->SetWaitForCompletion(_options.Headless);
-  if (!_scenes->LoadSceneNow(0)) {
-    Log::Error("Application: scene 0 could not be loaded");
+  if (!_scenes->LoadSceneNow(_options.Scene)) {
+    Log::Error("Application: scene " + std::to_string(_options.Scene) + " could not be loaded");
     return false;
   }
   return true;

@@ -7,7 +7,7 @@
 namespace Engine {
 namespace {
 
-enum class ValueKind { None, Count, Seed, Path };
+enum class ValueKind { None, Count, Index, Seed, Path };
 
 struct OptionSpec {
   const char* Name;
@@ -43,6 +43,12 @@ const std::vector<OptionSpec>& Specs() {
        [](ProgramOptions& o, const std::string& v) { o.Screenshot = v; }},
       {"--at-frame", ValueKind::Count, "N", "the frame --screenshot captures",
        [](ProgramOptions& o, const std::string& v) { o.AtFrame = static_cast<int64_t>(std::stoll(v)); }},
+      {"--scene", ValueKind::Index, "N", "start at scene N instead of 0 (1 is the game scene)",
+       [](ProgramOptions& o, const std::string& v) { o.Scene = std::stoi(v); }},
+      {"--autoplay", ValueKind::None, "", "a bot steers the player through the real pointer path",
+       [](ProgramOptions& o, const std::string&) { o.Autoplay = true; }},
+      {"--rounds", ValueKind::Count, "N", "stop after N finished rounds",
+       [](ProgramOptions& o, const std::string& v) { o.Rounds = static_cast<int64_t>(std::stoll(v)); }},
       {"--validate", ValueKind::None, "", "check every content file and exit",
        [](ProgramOptions& o, const std::string&) { o.Validate = true; }},
       {"--help", ValueKind::None, "", "show this text", [](ProgramOptions& o, const std::string&) { o.Help = true; }},
@@ -65,6 +71,10 @@ std::string CheckValue(const OptionSpec& option, const std::string& value) {
     case ValueKind::Count:
       if (!ParseUnsigned(value, number) || number == 0 || number > INT64_MAX)
         return std::string(option.Name) + " needs a whole number above 0, not '" + value + "'";
+      return {};
+    case ValueKind::Index:
+      if (!ParseUnsigned(value, number) || number > INT32_MAX)
+        return std::string(option.Name) + " needs a whole number from 0, not '" + value + "'";
       return {};
     case ValueKind::Seed:
       if (!ParseUnsigned(value, number)) return std::string(option.Name) + " needs a whole number, not '" + value + "'";

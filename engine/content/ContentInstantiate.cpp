@@ -37,9 +37,11 @@ SceneObject& Build(Scene& scene, const ContentObject& source, SceneObject* paren
   return object;
 }
 
-FieldValue Handle(const ContentReference& r, const Made& made) {
+FieldValue Handle(const FieldMeta& field, const ContentReference& r, const Made& made) {
+  if (r.AssetOrComponent && r.Text.empty()) return FieldValue(r.Asset);
   const bool component = r.Component >= 0;
-  if (r.Object < 0) return component ? FieldValue(AnyComponentHandle()) : FieldValue(ObjectHandle());
+  // A null reference is null of the field's own kind.
+  if (r.Object < 0) return field.Kind == FieldKind::ObjectRef ? FieldValue(ObjectHandle()) : AnyComponentHandle();
   RM_ASSERT(static_cast<size_t>(r.Object) < made.Objects.size(), "a reference outside the tree it belongs to");
   if (!component) return FieldValue(ObjectHandle(made.Objects[r.Object]));
   return FieldValue(AnyComponentHandle(made.Components[r.Object].at(r.Component)));
@@ -53,11 +55,11 @@ void SetReferences(const ContentObject& source, const Made& made, size_t& index)
       FieldValue value;
       if (f.Info->IsList) {
         FieldValueList list;
-        for (const ContentReference& r : f.References) list.push_back(Handle(r, made));
+        for (const ContentReference& r : f.References) list.push_back(Handle(*f.Info, r, made));
         value = FieldValue(std::move(list));
       } else {
         RM_ASSERT(f.References.size() == 1, "a single reference field holds one reference");
-        value = Handle(f.References.front(), made);
+        value = Handle(*f.Info, f.References.front(), made);
       }
       const bool set = f.Info->Set(*made.Components[self][i], value);
       RM_ASSERT(set, "a checked content reference did not fit its field");

@@ -28,6 +28,10 @@ struct ContentReference {
   std::string Pointer;
   int Object = -1;     // -1: null
   int Component = -1;  // -1: an object reference
+  // A field that takes an asset or a component: true, and when the entry names an
+  // asset (or is null), the asset here and no Text.
+  bool AssetOrComponent = false;
+  AssetValue Asset;
 };
 
 struct ContentField {

@@ -75,6 +75,8 @@ std::string Expected(const FieldMeta& meta) {
              "\" (or \"#id/Child/Path/...\") or null";
     case FieldKind::AssetPath:
       return "an asset path (\"settings/race.json\") or null";
+    case FieldKind::AssetOrComponentRef:
+      return "an asset path (\"settings/race.json\"), a component reference \"#id/TypeName\" or null";
   }
   return "?";
 }
@@ -191,6 +193,34 @@ std::optional<FieldValue> ReadElement(const FieldMeta& meta, const Json& value, 
       }
       return FieldValue(AssetValue{path, std::move(asset)});
     }
+    case FieldKind::AssetOrComponentRef: {
+      const bool names = value.is_string() && !value.get_ref<const std::string&>().empty();
+      if (!value.is_null() && !names) return wrong();
+      const bool isComponent = names && value.get_ref<const std::string&>()[0] == '#';
+      if (isComponent && !context.AllowReferences) {
+        Fail(context, pointer, "a settings asset cannot refer to scene objects or components");
+        return std::nullopt;
+      }
+      if (isComponent && !WellFormedReference(value.get_ref<const std::string&>())) return wrong();
+      FieldValue asset{AssetValue{}};
+      if (names && !isComponent) {
+        const std::string path = value.get<std::string>();
+        std::shared_ptr<const Asset> loaded = context.LoadAsset(path, pointer);
+        if (loaded == nullptr) return std::nullopt;
+        asset = FieldValue(AssetValue{path, std::move(loaded)});
+      }
+      // Settings assets hold no references, so their values are read in place.
+      if (!context.AllowReferences) return asset;
+      ContentReference r;
+      r.Text = isComponent ? value.get<std::string>() : "";
+      r.Scope = context.Scope;
+      r.File = context.File;
+      r.Pointer = pointer;
+      r.AssetOrComponent = true;
+      r.Asset = *asset.As<AssetValue>();
+      references.push_back(std::move(r));
+      return FieldValue();
+    }
   }
   return wrong();
 }
@@ -232,7 +262,8 @@ bool ReadField(const FieldMeta& meta, const Json& value, const std::string& poin
     list.push_back(std::move(*v));
   }
   if (!ok) return false;
-  const bool isReference = meta.Kind == FieldKind::ObjectRef || meta.Kind == FieldKind::ComponentRef;
+  const bool isReference = meta.Kind == FieldKind::ObjectRef || meta.Kind == FieldKind::ComponentRef ||
+                           (meta.Kind == FieldKind::AssetOrComponentRef && context.AllowReferences);
   out = isReference ? FieldValue() : FieldValue(std::move(list));
   return true;
 }

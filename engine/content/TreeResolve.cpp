@@ -88,7 +88,7 @@ class Resolver {
       return;
     }
     const ContentObject* object = _order[found->second];
-    const bool wantsComponent = meta.Kind == FieldKind::ComponentRef;
+    const bool wantsComponent = meta.Kind == FieldKind::ComponentRef || meta.Kind == FieldKind::AssetOrComponentRef;
     const size_t walk = wantsComponent && parts.size() > 1 ? parts.size() - 1 : parts.size();
     for (size_t i = 1; i < walk; ++i) {
       const ContentObject* child = ChildNamed(*object, parts[i]);

@@ -26,13 +26,16 @@ struct FieldMeta {
   bool IsList = false;  // a list of Kind
   FieldValue Default;
   std::vector<EnumEntry> EnumNames;  // Enum: the names content may use
-  // ComponentRef: the component type named (SceneComponent for any); AssetPath: the asset type.
+  // ComponentRef: the component type named (SceneComponent for any); AssetPath: the
+  // asset type; AssetOrComponentRef: SceneComponent (any component, any asset).
   const std::type_info* ReferencedType = nullptr;
   std::function<bool(const SceneComponent&)> AcceptsComponent;         // ComponentRef
   std::function<SceneComponent*(const SceneObject&)> FindComponentOn;  // ComponentRef: first fitting one
   std::function<bool(const Asset&)> AcceptsAsset;                      // AssetPath
 
-  bool HoldsReferences() const { return Kind == FieldKind::ObjectRef || Kind == FieldKind::ComponentRef; }
+  bool HoldsReferences() const {
+    return Kind == FieldKind::ObjectRef || Kind == FieldKind::ComponentRef || Kind == FieldKind::AssetOrComponentRef;
+  }
   std::optional<int> EnumValueOf(std::string_view name) const {
     for (const EnumEntry& e : EnumNames) {
       if (e.Name == name) return e.Value;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
+#include "engine/scene/AssetOrComponentRef.h"
 #include "engine/scene/FieldInfo.h"
 #include "engine/scene/SceneObject.h"
 
@@ -138,6 +139,40 @@ struct FieldTraits<AssetRef<U>> {
   static void Visit(AssetRef<U>&, const ReferenceVisitor&) {}
 };
 
+// One value is a component handle or an asset, whichever the entry names.
+template <>
+struct FieldTraits<AssetOrComponentRef> {
+  static constexpr bool Supported = true;
+  static constexpr bool IsList = false;
+  static constexpr FieldKind Kind = FieldKind::AssetOrComponentRef;
+  static FieldValue Encode(const AssetOrComponentRef& value) {
+    if (!value.Component.IsNull()) return FieldValue(value.Component);
+    return FieldValue(AssetValue{value.Path, value.AssetTarget});
+  }
+  static bool Decode(const FieldValue& value, AssetOrComponentRef& out) {
+    if (const AnyComponentHandle* c = value.As<AnyComponentHandle>()) {
+      out = AssetOrComponentRef();
+      out.Component = *c;
+      return true;
+    }
+    if (const AssetValue* a = value.As<AssetValue>()) {
+      out = AssetOrComponentRef();
+      out.Path = a->Path;
+      out.AssetTarget = a->Target;
+      return true;
+    }
+    return false;
+  }
+  static void Describe(FieldMeta& meta) {
+    meta.ReferencedType = &typeid(SceneComponent);
+    meta.AcceptsComponent = [](const SceneComponent&) { return true; };
+    meta.FindComponentOn = [](const SceneObject& o) -> SceneComponent* { return o.GetComponent<SceneComponent>(); };
+  }
+  static void Visit(AssetOrComponentRef& value, const ReferenceVisitor& visitor) {
+    if (visitor.Component && !value.Component.IsNull()) visitor.Component(value.Component);
+  }
+};
+
 template <class E>
 requires(FieldTraits<E>::Supported && !FieldTraits<E>::IsList) struct FieldTraits<std::vector<E>> {
   using Element = FieldTraits<E>;
@@ -165,7 +200,8 @@ requires(FieldTraits<E>::Supported && !FieldTraits<E>::IsList) struct FieldTrait
   }
   static void Describe(FieldMeta& meta) { Element::Describe(meta); }
   static void Visit(std::vector<E>& value, const ReferenceVisitor& visitor) {
-    if constexpr (Kind == FieldKind::ObjectRef || Kind == FieldKind::ComponentRef) {
+    if constexpr (Kind == FieldKind::ObjectRef || Kind == FieldKind::ComponentRef ||
+                  Kind == FieldKind::AssetOrComponentRef) {
       for (E& e : value) Element::Visit(e, visitor);
     }
   }

@@ -16,7 +16,21 @@
 
 namespace Engine {
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Color, Enum, ObjectRef, ComponentRef, AssetPath };
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Quat,
+  Color,
+  Enum,
+  ObjectRef,
+  ComponentRef,
+  AssetPath,
+  AssetOrComponentRef,  // either of the two above, per value (AssetOrComponentRef.h)
+};
 
 std::string_view ToString(FieldKind kind);
 
@@ -32,8 +46,9 @@ struct AssetValue {
 
 // Which alternative each kind uses: Bool bool, Int and Enum int (the enum's value),
 // Float float, String std::string, Vec2/Vec3/Quat/Color themselves, ObjectRef
-// ObjectHandle, ComponentRef AnyComponentHandle, AssetPath AssetValue; a list field
-// holds a FieldValueList of those.
+// ObjectHandle, ComponentRef AnyComponentHandle, AssetPath AssetValue,
+// AssetOrComponentRef AnyComponentHandle or AssetValue; a list field holds a
+// FieldValueList of those.
 struct FieldValue {
   using Storage = std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Quat, Color, ObjectHandle,
                                AnyComponentHandle, AssetValue, FieldValueList>;

@@ -28,6 +28,8 @@ std::string_view ToString(FieldKind kind) {
       return "component reference";
     case FieldKind::AssetPath:
       return "asset path";
+    case FieldKind::AssetOrComponentRef:
+      return "asset path or component reference";
   }
   return "?";
 }

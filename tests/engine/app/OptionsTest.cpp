@@ -29,6 +29,18 @@ TEST(Options, DefaultsWhenNothingIsGiven) {
   EXPECT_FALSE(r.Options.Headless);
   EXPECT_FALSE(r.Options.Frames.has_value());
   EXPECT_FALSE(r.Options.Seed.has_value());
+  EXPECT_EQ(r.Options.Scene, 0);
+  EXPECT_FALSE(r.Options.Autoplay);
+  EXPECT_FALSE(r.Options.Rounds.has_value());
+}
+
+TEST(Options, GameRunOptions) {
+  auto r = Parse({"--scene", "1", "--autoplay", "--rounds=3"});
+  ASSERT_TRUE(r.Ok) << r.Error;
+  EXPECT_EQ(r.Options.Scene, 1);
+  EXPECT_TRUE(r.Options.Autoplay);
+  EXPECT_EQ(r.Options.Rounds, 3);
+  EXPECT_EQ(Parse({"--scene=0"}).Options.Scene, 0);
 }
 
 TEST(Options, RefusesBadInputWithAReason) {
@@ -49,6 +61,13 @@ TEST(Options, RefusesBadInputWithAReason) {
       {{"--seed="}, "--seed needs a whole number"},
       {{"--data-dir="}, "--data-dir needs a path"},
       {{"--headless=yes"}, "takes no value"},
+      {{"--scene", "-1"}, "--scene needs a whole number from 0"},
+      {{"--scene", "one"}, "--scene needs a whole number from 0"},
+      {{"--scene", "4294967296"}, "--scene needs a whole number from 0"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--rounds", "0"}, "--rounds needs a whole number above 0"},
+      {{"--rounds", "2.5"}, "--rounds needs a whole number above 0"},
+      {{"--autoplay=1"}, "takes no value"},
   };
   for (const auto& c : cases) {
     auto r = Parse(c.Args);
@@ -59,7 +78,8 @@ TEST(Options, RefusesBadInputWithAReason) {
 
 TEST(Options, UsageListsEveryOption) {
   std::string usage = UsageText("rungmark");
-  for (const char* name : {"--headless", "--frames", "--seed", "--data-dir", "--content", "--report", "--validate"})
+  for (const char* name : {"--headless", "--frames", "--seed", "--data-dir", "--content", "--report", "--validate",
+                           "--scene", "--autoplay", "--rounds"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
