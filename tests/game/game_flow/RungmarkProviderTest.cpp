@@ -1,0 +1,54 @@
+#include "game/game_flow/RungmarkProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/ecs/SystemGroup.h"
+#include "engine/ecs/World.h"
+#include "engine/sdk/Haptics.h"
+
+namespace Modules::Rungmark {
+namespace {
+
+using namespace Engine::Ecs;
+
+// A provider asset with a fresh settings asset behind every reference.
+RungmarkProvider FullProvider() {
+  RungmarkProvider p;
+  p.playerConfig.Target = std::make_shared<PlayerConfig>();
+  p.npcConfig.Target = std::make_shared<NpcConfig>();
+  p.stairsConfig.Target = std::make_shared<StairsConfig>();
+  p.characterConfig.Target = std::make_shared<CharacterConfig>();
+  p.colorConfig.Target = std::make_shared<ColorConfig>();
+  p.cameraFocusConfig.Target = std::make_shared<CameraFocusConfig>();
+  p.tutorialConfig.Target = std::make_shared<TutorialConfig>();
+  p.finishConfig.Target = std::make_shared<FinishConfig>();
+  p.namesList.Target = std::make_shared<NamesList>();
+  p.plankHolderConfig.Target = std::make_shared<PlankHolderConfig>();
+  return p;
+}
+
+TEST(RungmarkProvider, WithoutTheAppContainerItWarnsVibratesOnceAndStaysEmpty) {
+  World world;
+  SystemGroup root(world);
+  SystemGroup endFrame(world, "EndFrame");
+  RungmarkProvider provider = FullProvider();
+  Engine::MainHaptics().ClearHistory();
+  Engine::Log::ScopedCapture capture;
+  auto group = provider.GetSystems(world, endFrame, root);
+  EXPECT_EQ(group->Name(), "RungmarkGame");
+  EXPECT_TRUE(group->Describe().empty());
+  EXPECT_TRUE(endFrame.Describe().empty()) << "nothing is registered on EndFrame";
+  EXPECT_EQ(Engine::MainHaptics().History().size(), 1u);
+  EXPECT_EQ(capture->Count(Engine::LogLevel::Warning), 1u);
+  EXPECT_TRUE(capture->Contains(Engine::LogLevel::Warning,
+                                "<color=darkblue>CommonTemplate:</color> App container not initialized, resolved via "
+                                "init scene load\nLOOK AT:"));
+}
+
+}  // namespace
+}  // namespace Modules::Rungmark
