@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Prefs.h"
 #include "game/utils/VibroService.h"
 
 namespace Modules::VibroService {
@@ -9,6 +10,8 @@ namespace Modules::VibroService {
 void VibroSettingsInstaller::Install(Modules::Root::ContainerComponentModel::IContainer& container) {
   auto settings = std::make_shared<VibroSettings>();
   settings->Load();  // the constructor has loaded already; a second load changes nothing
+  // A first run writes the default down, so the store always states the choice.
+  if (!Engine::Prefs::Store().HasKey(VibroSettings::PrefsKey)) settings->Save();
   container.Bind<VibroSettings>(settings);
 }
 
