@@ -127,6 +127,7 @@ void AutoplayBot::Drive(Engine::Scene& scene, Engine::Input& input, float deltaT
     _seenState = entity;
     _inState = 0.0f;
     _restartChoice = state == RaceState::RoundFailed && Engine::Random::Range(0, 4) == 0;
+    if (state == RaceState::GamePlay) _skill = Engine::Random::Range(0.2f, 1.0f);
   }
   _inState += deltaTime;
 
@@ -135,10 +136,12 @@ void AutoplayBot::Drive(Engine::Scene& scene, Engine::Input& input, float deltaT
     _lastPosition = player->Position;
     _stillFor = (state == RaceState::GamePlay && moved < 0.01f) ? _stillFor + deltaTime : 0.0f;
     _detourFor -= deltaTime;
-    if (_stillFor > 1.0f && _detourFor <= 0.0f) {
+    // Stuck against something, or (less skilled) looking elsewhere for a moment.
+    const bool distracted = state == RaceState::GamePlay && Engine::Random::Value() < (1.0f - _skill) * 0.9f * deltaTime;
+    if ((_stillFor > 1.0f || distracted) && _detourFor <= 0.0f) {
       const float angle = Engine::Random::Range(0.0f, 6.2831853f);
       _detour = Vec3(std::cos(angle), 0.0f, std::sin(angle));
-      _detourFor = 0.7f;
+      _detourFor = distracted ? Engine::Random::Range(0.5f, 1.6f) : 0.7f;
       _stillFor = 0.0f;
     }
   }

@@ -41,6 +41,9 @@ class AutoplayBot {
   float _stillFor = 0.0f;
   float _detourFor = 0.0f;
   Engine::Vec3 _detour{1.0f, 0.0f, 0.0f};
+  // Like a person, the bot is not equally sharp every round: a lower skill means
+  // more moments of running off in some other direction, so it loses now and then.
+  float _skill = 1.0f;
 };
 
 }  // namespace Modules::Autoplay

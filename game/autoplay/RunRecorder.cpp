@@ -25,6 +25,8 @@ void RunRecorder::Poll(Engine::Scene& scene, double time) {
   Engine::Ecs::World* world = RaceView::FindWorld(scene);
   if (world == nullptr) return;
   RaceView race(*world);
+  // The winner record lives for a frame only, so it is caught as it passes.
+  if (const int winner = race.Winner(); winner >= 0) _winner = winner;
   const Engine::Ecs::Entity entity = race.StateEntity();
   if (entity == _seenState) return;
   _seenState = entity;
@@ -32,11 +34,12 @@ void RunRecorder::Poll(Engine::Scene& scene, double time) {
   if (state == RaceState::GamePlay) {
     _levelPlayed = CurrentLevel(scene);
     _startedAt = time;
+    _winner = -1;
   } else if (state == RaceState::RoundCompleted || state == RaceState::RoundFailed) {
     Round round;
     round.Level = _levelPlayed;
     round.Completed = state == RaceState::RoundCompleted;
-    round.WinnerId = race.Winner();
+    round.WinnerId = _winner;
     round.Seconds = time - _startedAt;
     _rounds.push_back(round);
     Engine::Log::Info("Run: round " + std::to_string(_rounds.size()) + " on level " + std::to_string(round.Level) +

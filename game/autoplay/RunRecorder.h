@@ -35,6 +35,7 @@ class RunRecorder {
  private:
   Engine::Ecs::Entity _seenState;
   int _levelPlayed = 0;
+  int _winner = -1;
   double _startedAt = 0.0;
   std::vector<Round> _rounds;
 };
