@@ -61,6 +61,7 @@ class Application {
   // pointer is dispatched: a bot presses, drags and releases through here, so the
   // game sees its input exactly as a player's. A null driver removes it.
   void SetPointerDriver(std::function<void(Input&)> driver) { _pointerDriver = std::move(driver); }
+  const std::function<void(Input&)>& PointerDriver() const { return _pointerDriver; }
   // Runs once the application is set up (store, content, first scene requested),
   // just before the first frame: where the game installs its per-run helpers.
   void SetStartHook(std::function<void(Application&)> hook) { _startHook = std::move(hook); }

@@ -9,6 +9,7 @@
 #include "game/frame/AppContainer.h"
 #include "game/frame/AppStartup.h"
 #include "game/frame/FrameTypes.h"
+#include "game/game_flow/GameTypes.h"
 #include "tests/support/TempDir.h"
 
 namespace FrameTests {
@@ -18,7 +19,7 @@ using Modules::Root::ContainerComponentModel::AppContainer;
 
 TEST(StartScene, InstallsTheAppContainerThenLoadsTheGameScene) {
   Engine::RegisterEngineTypes();
-  Modules::RegisterFrameTypes();
+  Modules::RegisterGameTypes();  // the start scene lists the game's installers
   Tests::TempDir data;
   Engine::ProgramOptions options;
   options.Headless = true;

@@ -22,6 +22,7 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiTypes.h"
 #include "game/currency/CurrencyTypes.h"
+#include "game/game_flow/GameTypes.h"
 #include "game/currency/WalletUI.h"
 #include "game/game_flow/GameStates.h"
 #include "game/game_flow/ScreenIds.h"
@@ -47,9 +48,7 @@ class GameScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::RegisterUiTypes();
-    Modules::RegisterScreenTypes();
-    Modules::RegisterCurrencyTypes();
-    Modules::RegisterUtilTypes();
+    Modules::RegisterGameTypes();  // the screens hold HUD widgets and the vibration toggle
     Engine::InstallContentAssets(std::make_shared<const Engine::ContentRoot>(ContentDir), cache);
     collection = cache.Load<ScreensCollection>("settings/screens_collection.json");
     ASSERT_NE(collection, nullptr);

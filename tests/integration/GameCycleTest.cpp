@@ -1,0 +1,150 @@
+// The whole game in process, headless: start scene, game scene, level loading,
+// the screens of the cycle and rounds played by the autoplay bot through the real
+// pointer path, with what the store keeps afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/PrefsStore.h"
+#include "engine/scene/SceneManager.h"
+#include "game/autoplay/RaceView.h"
+#include "game/autoplay/RunSession.h"
+#include "game/currency/WalletsFacade.h"
+#include "game/frame/EcsStartup.h"
+#include "game/game_flow/GameTypes.h"
+#include "game/levels/LevelSignals.h"
+#include "game/screens/ScreenComponents.h"
+#include "game/scene_bridges/SceneView.h"
+#include "tests/support/TempDir.h"
+
+namespace Modules::Autoplay {
+namespace {
+
+using namespace Engine::Ecs;
+
+Engine::ProgramOptions Headless(const Tests::TempDir& dir, int64_t frames, uint64_t seed) {
+  Engine::ProgramOptions options;
+  options.Headless = true;
+  options.Frames = frames;
+  options.Seed = seed;
+  options.DataDir = dir.Path() / "data";
+  options.ContentDir = RM_SOURCE_CONTENT_DIR;
+  return options;
+}
+
+std::unique_ptr<Engine::PrefsStore> Store(const Tests::TempDir& dir) {
+  return Engine::PrefsStore::Open(dir.Path() / "data" / "prefs.db");
+}
+
+// Which screens of a layer are showing now.
+std::vector<int> Shown(World& world, int layer) {
+  std::vector<int> ids;
+  auto& screens = world.GetFilter<Inc<UICoreECS::UIScreen>>();
+  for (int i : screens.Iterate())
+    if (screens.Get1(i).Layer == layer && screens.Get1(i).Active) ids.push_back(screens.Get1(i).ID);
+  return ids;
+}
+
+TEST(GameCycle, AFreshRunReachesTheTutorialOfTheFirstLevelWithoutErrors) {
+  Modules::RegisterGameTypes();
+  Tests::TempDir dir;
+  Engine::Log::ScopedCapture log;
+  Engine::Application app(Headless(dir, 600, 11));
+  std::vector<int> mainLayer;
+  bool levelSeen = false;
+  app.SetStartHook([&](Engine::Application& a) {
+    a.SetPointerDriver([&](Engine::Input&) {
+      World* world = RaceView::FindWorld(a.Scenes().GetScene());
+      if (world == nullptr) return;
+      mainLayer = Shown(*world, 0);
+      levelSeen = levelSeen || world->GetFilter<Inc<LevelSpawner::LevelEntityTag>>().Count() > 0;
+    });
+  });
+  ASSERT_EQ(app.Run(), 0);
+
+  EXPECT_EQ(log->Count(Engine::LogLevel::Error), 0u);
+  EXPECT_TRUE(levelSeen);
+  EXPECT_EQ(mainLayer, std::vector<int>{5}) << "the tutorial screen on level 0";
+  auto store = Store(dir);
+  const std::string order = store->GetString("RMK_randomLevels");
+  EXPECT_EQ(order.size(), 48u);
+  EXPECT_TRUE(std::all_of(order.begin(), order.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  EXPECT_TRUE(store->HasKey("vibro_enabled"));
+  EXPECT_EQ(store->GetInt("vibro_enabled"), 1);
+}
+
+// One record per frame of what a player would see.
+struct Frame {
+  RaceState State = RaceState::None;
+  std::vector<int> Main, Second;
+};
+
+TEST(GameCycle, TheBotPlaysWholeRoundsThroughTheScreensAndTheLevelsAreReplaced) {
+  Modules::RegisterGameTypes();
+  Tests::TempDir dir;
+  Engine::ProgramOptions options = Headless(dir, 20000, 1);
+  options.Autoplay = true;
+  options.Rounds = 2;  // with seed 1 the bot wins the first two rounds
+  Engine::Application app(std::move(options));
+
+  std::vector<Frame> frames;
+  std::vector<Engine::ObjectHandle> firstLevel;  // the bound objects of the first level
+  bool firstLevelGone = false;
+  constexpr int kReward = 25;
+  bool rewardAdded = false;
+  app.SetStartHook([&](Engine::Application& a) {
+    InstallRunSession(a);
+    auto bot = a.PointerDriver();
+    a.SetPointerDriver([&, bot](Engine::Input& input) {
+      if (World* world = RaceView::FindWorld(a.Scenes().GetScene())) {
+        RaceView race(*world);
+        frames.push_back({race.State(), Shown(*world, 0), Shown(*world, 1)});
+        auto& bound = world->GetFilter<Inc<LevelSpawner::LevelEntityTag, ViewHub::SceneView>>();
+        if (firstLevel.empty() && race.State() == RaceState::GamePlay) {
+          for (int i : bound.Iterate()) firstLevel.push_back(bound.GetEntity(i).Get<ViewHub::SceneView>().SceneObject);
+          // Nothing in the race pays a round reward yet; give one so its way to the wallet shows.
+          for (Root::ECS::EcsStartup* s : a.Scenes().GetScene().FindComponents<Root::ECS::EcsStartup>()) {
+            if (auto* wallets = s->Systems()->GetService<Currency::WalletsFacade>()) {
+              wallets->AddRoundReward(kReward);
+              rewardAdded = true;
+            }
+          }
+        }
+        // In the second race the first level's objects are all gone.
+        if (!firstLevel.empty() && race.State() == RaceState::GamePlay && frames.size() > 1 &&
+            frames[frames.size() - 2].State != RaceState::GamePlay)
+          firstLevelGone = std::none_of(firstLevel.begin(), firstLevel.end(), [](auto& h) { return h.IsAlive(); });
+      }
+      bot(input);
+    });
+  });
+  ASSERT_EQ(app.Run(), 0);
+
+  // The cycle as the player saw it, state by state, with the screens each one shows.
+  auto sawWhile = [&](RaceState state, auto&& check) {
+    return std::any_of(frames.begin(), frames.end(), [&](const Frame& f) { return f.State == state && check(f); });
+  };
+  EXPECT_TRUE(sawWhile(RaceState::GamePlay, [](const Frame& f) { return f.Second == std::vector<int>{0}; }))
+      << "the race HUD during play";
+  EXPECT_TRUE(sawWhile(RaceState::EndGame, [](const Frame& f) { return f.Main == std::vector<int>{4}; }))
+      << "the input-blocking screen over the finish";
+  EXPECT_TRUE(sawWhile(RaceState::RoundCompleted, [](const Frame& f) { return f.Main == std::vector<int>{2}; }))
+      << "the round-completed screen";
+  EXPECT_TRUE(sawWhile(RaceState::NextLevel, [](const Frame& f) { return f.Main == std::vector<int>{0}; }))
+      << "tap to start on the second level";
+  EXPECT_FALSE(firstLevel.empty());
+  EXPECT_TRUE(firstLevelGone) << "the first level is thrown away once the next is in";
+
+  auto store = Store(dir);
+  EXPECT_EQ(store->GetInt("ls_current_level"), 2);
+  ASSERT_TRUE(rewardAdded);
+  EXPECT_EQ(store->GetInt("c_wallet_0"), kReward) << "the round reward moved into the player's wallet on the win";
+}
+
+}  // namespace
+}  // namespace Modules::Autoplay
