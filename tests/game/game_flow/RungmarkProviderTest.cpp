@@ -9,7 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/ecs/SystemGroup.h"
 #include "engine/ecs/World.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/sdk/Haptics.h"
+#include "game/frame/AppContainer.h"
 
 namespace Modules::Rungmark {
 namespace {
@@ -48,6 +51,68 @@ TEST(RungmarkProvider, WithoutTheAppContainerItWarnsVibratesOnceAndStaysEmpty) {
   EXPECT_TRUE(capture->Contains(Engine::LogLevel::Warning,
                                 "<color=darkblue>CommonTemplate:</color> App container not initialized, resolved via "
                                 "init scene load\nLOOK AT:"));
+}
+
+// The order is the contract every system relies on: what runs before what in a frame.
+TEST(RungmarkProvider, BuildsTheGameGroupInItsFixedOrder) {
+  Engine::GameClock clock;
+  Engine::SceneManager scenes(clock);
+  scenes.GetScene().CreateObject("Application").AddComponent<Root::ContainerComponentModel::AppContainer>();
+  ASSERT_NE(Root::ContainerComponentModel::AppContainer::Instance(), nullptr);
+
+  World world;
+  SystemGroup root(world);
+  SystemGroup endFrame(world, "EndFrame");
+  RungmarkProvider provider = FullProvider();
+  auto group = provider.GetSystems(world, endFrame, root);
+  EXPECT_EQ(group->Name(), "RungmarkGame");
+  const std::vector<std::string> expected = {
+      "Modules::Rungmark::GameInit",
+      "PlayersSetupSystem",
+      "CharacterSystem",
+      "WinAnimatorSystem",
+      "PlayerSystem",
+      "PlankSystem",
+      "StairsSystem",
+      "NpcSystem",
+      "LerpSystem",
+      "HolderSystem",
+      "VanishingSystem",
+      "CameraFocusSystem",
+      "PlankSpawnerSystem",
+      "RoundCompletionTracker",
+      "ArrowTargetSystem",
+      "ArrowStairsSystem",
+      "TutorialArrowsSystem",
+      "LevelNumberSystem",
+      "PlayerProgressBarSystem",
+      "EndGameStateProcessing",
+      "Modules::EventGroup::StateCleanupSystem",
+      "Modules::Rungmark::EventHandlers::OnRestartRoundEnter",
+      "Modules::Rungmark::EventHandlers::OnNextLevelEnter",
+      "Modules::Rungmark::EventHandlers::OnGamePlayStateEnter",
+      "Modules::Rungmark::EventHandlers::OnEndGameStateEnter",
+      "Modules::Rungmark::EventHandlers::OnRoundCompletedEnter",
+      "Modules::Rungmark::EventHandlers::OnRoundFailedEnter",
+      "Modules::Utils::TimedDestructorSystem"};
+  EXPECT_EQ(group->Describe(), expected);
+  EXPECT_EQ(endFrame.Describe(),
+            (std::vector<std::string>{"one-frame Modules::EventGroup::StateEnter", "one-frame Geysered"}));
+}
+
+TEST(RungmarkProvider, ASettingsReferenceLeftOutIsAnErrorAndAnEmptyGroup) {
+  Engine::GameClock clock;
+  Engine::SceneManager scenes(clock);
+  scenes.GetScene().CreateObject("Application").AddComponent<Root::ContainerComponentModel::AppContainer>();
+  World world;
+  SystemGroup root(world);
+  SystemGroup endFrame(world, "EndFrame");
+  RungmarkProvider provider = FullProvider();
+  provider.finishConfig = {};
+  Engine::Log::ScopedCapture capture;
+  auto group = provider.GetSystems(world, endFrame, root);
+  EXPECT_TRUE(group->Describe().empty());
+  EXPECT_TRUE(capture->Contains(Engine::LogLevel::Error, "finishConfig is not set"));
 }
 
 }  // namespace
