@@ -110,8 +110,9 @@ void Label::Describe(FieldList<Label>& f) {
           {"BottomLeft", TextAlignment::BottomLeft},
           {"Bottom", TextAlignment::Bottom},
           {"BottomRight", TextAlignment::BottomRight}});
-  f.Enum("Overflow", &Label::Overflow,
-         {{"Overflow", TextOverflow::Overflow}, {"Clip", TextOverflow::Clip}, {"ShrinkToFit", TextOverflow::ShrinkToFit}});
+  f.Enum(
+      "Overflow", &Label::Overflow,
+      {{"Overflow", TextOverflow::Overflow}, {"Clip", TextOverflow::Clip}, {"ShrinkToFit", TextOverflow::ShrinkToFit}});
   f.Field("Bold", &Label::Bold);
   f.Field("WordWrap", &Label::WordWrap);
   f.Field("OutlineWidth", &Label::OutlineWidth);

@@ -137,7 +137,8 @@ void AutoplayBot::Drive(Engine::Scene& scene, Engine::Input& input, float deltaT
     _stillFor = (state == RaceState::GamePlay && moved < 0.01f) ? _stillFor + deltaTime : 0.0f;
     _detourFor -= deltaTime;
     // Stuck against something, or (less skilled) looking elsewhere for a moment.
-    const bool distracted = state == RaceState::GamePlay && Engine::Random::Value() < (1.0f - _skill) * 0.9f * deltaTime;
+    const bool distracted =
+        state == RaceState::GamePlay && Engine::Random::Value() < (1.0f - _skill) * 0.9f * deltaTime;
     if ((_stillFor > 1.0f || distracted) && _detourFor <= 0.0f) {
       const float angle = Engine::Random::Range(0.0f, 6.2831853f);
       _detour = Vec3(std::cos(angle), 0.0f, std::sin(angle));

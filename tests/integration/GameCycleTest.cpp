@@ -18,8 +18,8 @@
 #include "game/frame/EcsStartup.h"
 #include "game/game_flow/GameTypes.h"
 #include "game/levels/LevelSignals.h"
-#include "game/screens/ScreenComponents.h"
 #include "game/scene_bridges/SceneView.h"
+#include "game/screens/ScreenComponents.h"
 #include "tests/support/TempDir.h"
 
 namespace Modules::Autoplay {
