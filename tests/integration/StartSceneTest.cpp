@@ -18,6 +18,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/game_flow/GameTypes.h"
 #include "tests/support/TempDir.h"
 
 namespace Engine {
@@ -77,6 +78,7 @@ TEST(StartScene, TheProgramShowsHazeTrackGrassAndTheRedPlayer) {
 
   // Where things are comes from the scene file itself, read the way the program reads it.
   RegisterEngineTypes();
+  Modules::RegisterGameTypes();  // the start scene holds the game's container and start-up
   auto content = std::make_shared<const ContentRoot>(RM_SOURCE_CONTENT_DIR);
   AssetCache cache;
   InstallContentAssets(content, cache);
