@@ -155,6 +155,20 @@ TEST(ProgramBinary, RunsHeadlessForSomeFramesAndExitsCleanly) {
   EXPECT_TRUE(std::filesystem::exists(data / "rungmark.log"));
 }
 
+TEST(ProgramBinary, AutoplayedRoundsEndTheRunAndAreSummarised) {
+  Tests::TempDir data;
+  const std::filesystem::path report = data / "report.json";
+  Result r = RunBinary("--headless --autoplay --rounds 2 --seed 4 --data-dir " + (data / "d").string() + " --report " +
+                       report.string());
+  ASSERT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_NE(r.Output.find("Run: 2 rounds finished"), std::string::npos) << r.Output;
+  std::ifstream in(report);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* key : {"\"rounds\":2", "\"completed\":", "\"failed\":", "\"levels\":[", "\"round_results\":[",
+                          "\"winner\":", "\"frame_simulation_us\":{\"median\":"})
+    EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
+}
+
 TEST(ProgramBinary, RefusesBadOptionsWithUsage) {
   for (const char* args : {"--frame 3", "--frames", "--frames zero", "--seed -1", "stray"}) {
     Result r = RunBinary(args);
