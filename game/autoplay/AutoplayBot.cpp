@@ -118,7 +118,7 @@ void AutoplayBot::Drive(Engine::Scene& scene, Engine::Input& input, float deltaT
     return;
   }
   _cooldown -= deltaTime;
-  Engine::Ecs::World* world = RaceView::FindWorld(scene);
+  Engine::Ecs::World* world = _worlds.Find(scene);
   if (world == nullptr) return;
   RaceView race(*world);
   const RaceState state = race.State();

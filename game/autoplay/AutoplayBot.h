@@ -30,6 +30,7 @@ class AutoplayBot {
   std::optional<Engine::Vec2> FindStartArea(Engine::Scene& scene) const;
   std::optional<Engine::Vec2> FindResultButton(Engine::Scene& scene, bool restart) const;
 
+  WorldFinder _worlds;
   Engine::Ecs::Entity _seenState;
   float _inState = 0.0f;   // seconds since the current state appeared
   float _cooldown = 0.0f;  // seconds before the next click

@@ -34,6 +34,17 @@ void Consider(World& world, RaceState kind, RaceState& best, Entity& bestEntity)
 
 }  // namespace
 
+World* WorldFinder::Find(Engine::Scene& scene) {
+  if (Root::ECS::EcsStartup* startup = _startup.Get(); startup != nullptr && startup->GetWorld() != nullptr)
+    return startup->GetWorld();
+  for (Root::ECS::EcsStartup* startup : scene.FindComponents<Root::ECS::EcsStartup>()) {
+    if (startup->GetWorld() == nullptr) continue;
+    _startup = startup;
+    return startup->GetWorld();
+  }
+  return nullptr;
+}
+
 World* RaceView::FindWorld(Engine::Scene& scene) {
   for (Root::ECS::EcsStartup* startup : scene.FindComponents<Root::ECS::EcsStartup>()) {
     if (startup->GetWorld() != nullptr) return startup->GetWorld();

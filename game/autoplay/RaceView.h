@@ -8,13 +8,29 @@
 #include "engine/core/Math.h"
 #include "engine/ecs/World.h"
 
+#include "engine/scene/Handles.h"
+
 namespace Engine {
 class Scene;
+}
+
+namespace Modules::Root::ECS {
+class EcsStartup;
 }
 
 namespace Modules::Autoplay {
 
 enum class RaceState { None, NextLevel, GamePlay, EndGame, RoundCompleted, RoundFailed, Restart };
+
+// Finds the game scene's world, remembering where it was: a scene walk every frame
+// would cost more than the bot's whole turn.
+class WorldFinder {
+ public:
+  Engine::Ecs::World* Find(Engine::Scene& scene);
+
+ private:
+  Engine::ComponentHandle<Root::ECS::EcsStartup> _startup;
+};
 
 class RaceView {
  public:

@@ -22,7 +22,7 @@ int CurrentLevel(Engine::Scene& scene) {
 }  // namespace
 
 void RunRecorder::Poll(Engine::Scene& scene, double time) {
-  Engine::Ecs::World* world = RaceView::FindWorld(scene);
+  Engine::Ecs::World* world = _worlds.Find(scene);
   if (world == nullptr) return;
   RaceView race(*world);
   // The winner record lives for a frame only, so it is caught as it passes.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ecs/Entity.h"
+#include "game/autoplay/RaceView.h"
 
 namespace Engine {
 class ReportWriter;
@@ -33,6 +34,7 @@ class RunRecorder {
   void WriteReport(Engine::ReportWriter& report) const;
 
  private:
+  WorldFinder _worlds;
   Engine::Ecs::Entity _seenState;
   int _levelPlayed = 0;
   int _winner = -1;
