@@ -5,10 +5,22 @@
 
 namespace Engine {
 
+UiAffine UiAffine::ThenRotate(float degrees, const Vec2& centre) const {
+  const float radians = degrees * Math::Deg2Rad;
+  const float c = std::cos(radians), s = std::sin(radians);
+  auto turn = [&](const Vec2& v) { return Vec2(c * v.x - s * v.y, s * v.x + c * v.y); };
+  UiAffine out;
+  out.X = turn(X);
+  out.Y = turn(Y);
+  out.T = turn(T - centre) + centre;
+  return out;
+}
+
 void UiMesh::Clear() {
   _vertices.clear();
   _batches.clear();
   _texture = 0;
+  _transform = {};
 }
 
 void UiMesh::UseTexture(unsigned texture) {
@@ -27,7 +39,7 @@ void UiMesh::Vertex(const Ui::Rect& box, const Vec2& p, const Vec2& uvMin, const
   const Vec2 t((size.x > 0.0f ? (p.x - box.Min.x) / size.x : 0.0f),
                (size.y > 0.0f ? (p.y - box.Min.y) / size.y : 0.0f));
   UiVertex v;
-  v.Position = p;
+  v.Position = _transform.Apply(p);
   v.Uv = uvMin + (uvMax - uvMin) * t;
   v.Tint = tint.ToVec4();
   const Vec2 c = box.Center();

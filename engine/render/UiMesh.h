@@ -27,6 +27,16 @@ struct UiBatch {
   size_t Count = 0;
 };
 
+// A 2D affine map (screen pixels) for rotated widgets: p -> X * p.x + Y * p.y + T.
+struct UiAffine {
+  Vec2 X{1.0f, 0.0f};
+  Vec2 Y{0.0f, 1.0f};
+  Vec2 T{0.0f, 0.0f};
+  Vec2 Apply(const Vec2& p) const { return X * p.x + Y * p.y + T; }
+  // This map followed by a turn of `degrees` (counter-clockwise) about `centre`.
+  UiAffine ThenRotate(float degrees, const Vec2& centre) const;
+};
+
 struct ShapeStyle {
   float Radius = 0.0f;
   float Softness = 0.75f;  // about a pixel of anti-aliasing
@@ -35,6 +45,9 @@ struct ShapeStyle {
 class UiMesh {
  public:
   void Clear();
+  // Vertex positions from now on go through `transform`; the shapes' rounded
+  // corners and glyph edges are worked out before it, so they turn with the widget.
+  void SetTransform(const UiAffine& transform) { _transform = transform; }
   // Vertices from now on sample `texture`; starts a batch when it changes.
   void UseTexture(unsigned texture);
 
@@ -57,6 +70,7 @@ class UiMesh {
   std::vector<UiVertex> _vertices;
   std::vector<UiBatch> _batches;
   unsigned _texture = 0;
+  UiAffine _transform;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 // Turns one canvas's widgets into UI vertices, in hierarchy order.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/TextFont.h"
 #include "engine/render/TextLayout.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiTree.h"
 
@@ -29,6 +31,25 @@ float WidgetScale(const Ui::WidgetVisit& w) {
   return w.Scale;
 }
 
+// Where a widget's vertices go: every rotated object from the widget up to its
+// canvas turns them about its own pivot (rotation about the screen's z axis,
+// positive counter-clockwise). Layout itself ignores rotation, as hit tests do.
+UiAffine WidgetTransform(const SceneObject& object, const SceneObject& canvasObject) {
+  UiAffine transform;
+  for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
+    float z = t->LocalEulerAngles().z;
+    if (z > 180.0f) z -= 360.0f;
+    if (std::abs(z) > 1e-3f) {
+      if (const auto* rt = t->Object().GetComponent<Ui::RectTransform>()) {
+        const Ui::Rect& r = rt->ScreenRect();
+        transform = transform.ThenRotate(z, r.Min + r.Size() * rt->Pivot);
+      }
+    }
+    if (&t->Object() == &canvasObject) break;
+  }
+  return transform;
+}
+
 // A golden coin, for "<sprite=N>" in a label without a sprite sheet.
 constexpr Color kCoin{1.0f, 0.78f, 0.15f, 1.0f};
 
@@ -45,6 +66,7 @@ void UiPass::BuildCanvas(Ui::Canvas& canvas, RenderFrame& frame) {
     const float alpha = Math::Clamp01(w.Groups.Alpha);
     if (alpha <= 0.0f) return;
     const float scale = WidgetScale(w);
+    _mesh.SetTransform(WidgetTransform(w.Object, canvas.Object()));
 
     for (Ui::Image* image : w.Object.GetComponents<Ui::Image>()) {
       if (!image->IsActiveAndEnabled()) continue;
