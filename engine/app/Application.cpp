@@ -121,8 +121,9 @@ bool Application::SetUp() {
   _loader = std::make_unique<AssetLoader>(ProgramContent());
   // Levels get their navigation mesh baked on the loader's worker thread.
   _loader->AddPostLoadStep(NavMeshBuildStep());
-  // Headless runs must replay exactly, so a load is done in the frame it is asked for.
-  _loader->SetWaitForCompletion(_options.Headless);
+  // Fixed-time runs (headless, offscreen) must replay exactly, so a load is done in
+  // the frame it is asked for; a windowed game keeps loading in the background.
+  _loader->SetWaitForCompletion(_options.Headless || (_window && _window->IsOffscreen()));
   if (!_scenes->LoadSceneNow(_options.Scene)) {
     Log::Error("Application: scene " + std::to_string(_options.Scene) + " could not be loaded");
     return false;
