@@ -6,43 +6,18 @@
 // Each run is the real program in a child process with a fresh data folder whose
 // level counter makes level 3 the first level played.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "engine/app/Application.h"
-#include "engine/core/Prefs.h"
-#include "engine/core/PrefsStore.h"
-#include "engine/input/Input.h"
+#include "bench/RaceRun.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/SceneManager.h"
-#include "game/autoplay/RaceView.h"
-#include "game/autoplay/RunSession.h"
-#include "game/game_flow/GameTypes.h"
-#include "game/levels/LevelProgressionInfo.h"
 #include "game/race/RaceComponents.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using Modules::Autoplay::RaceState;
-using Modules::Autoplay::RaceView;
+using RaceBench::Percentile;
 
 // Frames of play skipped before measuring: the start, the first sprint, meshes uploaded.
 constexpr int WarmUpFrames = 120;
-constexpr int MeasuredFrames = 600;
-constexpr int Level3Counter = 2;
+constexpr size_t MeasuredFrames = 600;
 
 // One measured frame.
 struct Sample {
@@ -59,101 +34,41 @@ struct RunResult {
   int Planks = 0;
 };
 
-template <class T>
-double Percentile(std::vector<T> samples, double p) {
-  if (samples.empty()) return 0.0;
-  std::sort(samples.begin(), samples.end());
-  size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(samples.size())));
-  return static_cast<double>(samples[std::clamp<size_t>(rank, 1, samples.size()) - 1]);
-}
-
-// Runs the program with its offscreen window in this (child) process and writes what it measured to `out`.
-void PlayLevel3(const fs::path& dataDir, uint64_t seed, const fs::path& out) {
-  {
-    auto store = Engine::PrefsStore::Open(dataDir / Engine::Prefs::FileName);
-    store->SetInt(Modules::LevelSpawner::LevelProgressionInfo::LEVEL_SAVE_KEY, Level3Counter);
-    store->Flush();
-  }
+// The program with its offscreen window, in this (child) process.
+void Play(const RaceBench::fs::path& dir, uint64_t seed, const RaceBench::fs::path& out) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  Modules::RegisterGameTypes();
   Engine::ProgramOptions options;
-  options.Autoplay = true;
   options.Seed = seed;
-  options.DataDir = dataDir;
-  options.Frames = 20000;  // a stuck run still ends
-  Engine::Application app(options);
-
   RunResult result;
-  int playFrames = 0;
-  bool measuring = false;  // the frame now running is one to measure
-  Clock::time_point lastEnd;
-  app.SetStartHook([&](Engine::Application& a) {
-    Modules::Autoplay::InstallRunSession(a);
-    std::function<void(Engine::Input&)> bot = a.PointerDriver();
-    a.SetPointerDriver([&, bot](Engine::Input& input) {
-      // From the end of the last call to here is one whole frame, draw and swap included.
-      const Clock::time_point start = Clock::now();
-      if (measuring && a.GetRenderer() != nullptr) {
-        const Engine::RenderStats& stats = a.GetRenderer()->StatsLastFrame();
-        result.Frames.push_back({std::chrono::duration<double, std::micro>(start - lastEnd).count(),
-                                 a.GetRenderer()->DrawCallsLastFrame(), stats.ShadowDrawCalls, stats.Objects,
-                                 stats.Batches});
-      }
-      measuring = false;
-      bot(input);
-      Engine::Ecs::World* world = RaceView::FindWorld(a.Scenes().GetScene());
-      const bool playing = world != nullptr && RaceView(*world).State() == RaceState::GamePlay;
-      if (playing) {
-        ++playFrames;
-        if (playFrames == WarmUpFrames) {
-          result.Characters = world->GetFilter<Engine::Ecs::Inc<Character>>().Count();
-          result.Planks = world->GetFilter<Engine::Ecs::Inc<Plank>>().Count();
-        }
-        measuring = playFrames > WarmUpFrames;
-      }
-      if ((!playing && playFrames > WarmUpFrames) || result.Frames.size() >= MeasuredFrames) {
-        measuring = false;
-        a.RequestQuit(0);
-      }
-      lastEnd = Clock::now();
-    });
-  });
-  app.Run();
-
+  RaceBench::PlayLevel3(
+      dir, options, WarmUpFrames, MeasuredFrames,
+      [&](Engine::Ecs::World& world) {
+        result.Characters = world.GetFilter<Engine::Ecs::Inc<Character>>().Count();
+        result.Planks = world.GetFilter<Engine::Ecs::Inc<Plank>>().Count();
+      },
+      [&](Engine::Application& app, double us) {
+        if (app.GetRenderer() == nullptr) return;
+        const Engine::RenderStats& stats = app.GetRenderer()->StatsLastFrame();
+        result.Frames.push_back(
+            {us, app.GetRenderer()->DrawCallsLastFrame(), stats.ShadowDrawCalls, stats.Objects, stats.Batches});
+      });
   std::ofstream file(out, std::ios::trunc);
   file << result.Characters << ' ' << result.Planks << ' ' << result.Frames.size() << '\n';
   for (const Sample& s : result.Frames)
     file << s.FrameUs << ' ' << s.DrawCalls << ' ' << s.ShadowDrawCalls << ' ' << s.Objects << ' ' << s.Batches << '\n';
 }
 
-// One program run in a child process: the window, GL context and engine state are per process.
 bool RunChild(uint64_t seed, RunResult& result, std::string& error) {
-  std::string pattern = (fs::temp_directory_path() / "race_draw_bench.XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    error = "no temporary folder";
-    return false;
-  }
-  const fs::path dir = pattern;
-  const fs::path out = dir / "frames.txt";
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::freopen((dir / "stderr.log").c_str(), "w", stderr);
-    PlayLevel3(dir, seed, out);
-    std::_Exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream file(out);
-  size_t count = 0;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !(file >> result.Characters >> result.Planks >> count)) {
-    error = "the run failed; see " + (dir / "stderr.log").string();
-    return false;
-  }
-  result.Frames.resize(count);
-  for (Sample& s : result.Frames) file >> s.FrameUs >> s.DrawCalls >> s.ShadowDrawCalls >> s.Objects >> s.Batches;
-  fs::remove_all(dir);
-  return true;
+  return RaceBench::RunInChild(
+      "race_draw_bench", [seed](const auto& dir, const auto& out) { Play(dir, seed, out); },
+      [&](std::ifstream& file) {
+        size_t count = 0;
+        if (!(file >> result.Characters >> result.Planks >> count)) return false;
+        result.Frames.resize(count);
+        for (Sample& s : result.Frames) file >> s.FrameUs >> s.DrawCalls >> s.ShadowDrawCalls >> s.Objects >> s.Batches;
+        return true;
+      },
+      error);
 }
 
 void WindowedRaceFrame(benchmark::State& state) {

@@ -52,7 +52,7 @@ World* RaceView::FindWorld(Engine::Scene& scene) {
   return nullptr;
 }
 
-RaceState RaceView::State() const {
+std::pair<RaceState, Entity> RaceView::Current() const {
   RaceState best = RaceState::None;
   Entity entity;
   Consider<NextLevelState>(_world, RaceState::NextLevel, best, entity);
@@ -61,20 +61,12 @@ RaceState RaceView::State() const {
   Consider<EndGameState>(_world, RaceState::EndGame, best, entity);
   Consider<RoundCompletedState>(_world, RaceState::RoundCompleted, best, entity);
   Consider<RoundFailedState>(_world, RaceState::RoundFailed, best, entity);
-  return best;
+  return {best, entity};
 }
 
-Entity RaceView::StateEntity() const {
-  RaceState best = RaceState::None;
-  Entity entity;
-  Consider<NextLevelState>(_world, RaceState::NextLevel, best, entity);
-  Consider<RestartRoundState>(_world, RaceState::Restart, best, entity);
-  Consider<GamePlayState>(_world, RaceState::GamePlay, best, entity);
-  Consider<EndGameState>(_world, RaceState::EndGame, best, entity);
-  Consider<RoundCompletedState>(_world, RaceState::RoundCompleted, best, entity);
-  Consider<RoundFailedState>(_world, RaceState::RoundFailed, best, entity);
-  return entity;
-}
+RaceState RaceView::State() const { return Current().first; }
+
+Entity RaceView::StateEntity() const { return Current().second; }
 
 std::optional<RaceView::Runner> RaceView::Player() const {
   auto& players = _world.GetFilter<Inc<::Player, Character, SceneView>>();

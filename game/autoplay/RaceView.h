@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -60,6 +61,8 @@ class RaceView {
   int Winner() const;
 
  private:
+  std::pair<RaceState, Engine::Ecs::Entity> Current() const;
+
   Engine::Ecs::World& _world;
 };
 

@@ -1,0 +1,131 @@
+// What the race benchmarks share: the real program playing level 3 (six runners,
+// its planks and spawners) with the autoplay bot, measured frame by frame, each
+// run in a child process of its own (the engine's clock, registries and GL
+// context are per process) with a fresh data folder whose level counter makes
+// level 3 the first level played.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/PrefsStore.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "game/autoplay/RaceView.h"
+#include "game/autoplay/RunSession.h"
+#include "game/game_flow/GameTypes.h"
+#include "game/levels/LevelProgressionInfo.h"
+
+namespace RaceBench {
+
+namespace fs = std::filesystem;
+
+// The level counter that makes level 3 the first one played.
+constexpr int Level3Counter = 2;
+
+// Nearest-rank percentile, 0 < p <= 100; 0 with no samples.
+template <class T>
+double Percentile(std::vector<T> samples, double p) {
+  if (samples.empty()) return 0.0;
+  std::sort(samples.begin(), samples.end());
+  size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(samples.size())));
+  return static_cast<double>(samples[std::clamp<size_t>(rank, 1, samples.size()) - 1]);
+}
+
+// Plays level 3 in this process. `options` says headless or windowed; after
+// `warmUp` frames of play `onWarm` sees the world once, then `onFrame` gets each
+// whole frame's wall time (from the end of one pointer-driver call to the start
+// of the next: dispatch, systems, physics, navigation, animators, particles,
+// cameras, the draw when there is one) until `measured` frames or the round ends.
+inline void PlayLevel3(const fs::path& dataDir, Engine::ProgramOptions options, int warmUp, size_t measured,
+                       const std::function<void(Engine::Ecs::World&)>& onWarm,
+                       const std::function<void(Engine::Application&, double)>& onFrame) {
+  {
+    auto store = Engine::PrefsStore::Open(dataDir / Engine::Prefs::FileName);
+    store->SetInt(Modules::LevelSpawner::LevelProgressionInfo::LEVEL_SAVE_KEY, Level3Counter);
+    store->Flush();
+  }
+  Modules::RegisterGameTypes();
+  options.Autoplay = true;
+  options.DataDir = dataDir;
+  options.Frames = 20000;  // a stuck run still ends
+  Engine::Application app(options);
+
+  using Clock = std::chrono::steady_clock;
+  int playFrames = 0;
+  size_t frames = 0;
+  bool measuring = false;  // the frame now running is one to measure
+  Clock::time_point lastEnd;
+  app.SetStartHook([&](Engine::Application& a) {
+    Modules::Autoplay::InstallRunSession(a);
+    std::function<void(Engine::Input&)> bot = a.PointerDriver();
+    a.SetPointerDriver([&, bot](Engine::Input& input) {
+      const Clock::time_point start = Clock::now();
+      if (measuring) {
+        onFrame(a, std::chrono::duration<double, std::micro>(start - lastEnd).count());
+        ++frames;
+      }
+      measuring = false;
+      bot(input);
+      Engine::Ecs::World* world = Modules::Autoplay::RaceView::FindWorld(a.Scenes().GetScene());
+      const bool playing =
+          world != nullptr && Modules::Autoplay::RaceView(*world).State() == Modules::Autoplay::RaceState::GamePlay;
+      if (playing) {
+        ++playFrames;
+        if (playFrames == warmUp) onWarm(*world);
+        measuring = playFrames > warmUp;
+      }
+      // The round ended, or enough was seen.
+      if ((!playing && playFrames > warmUp) || frames >= measured) {
+        measuring = false;
+        a.RequestQuit(0);
+      }
+      lastEnd = Clock::now();
+    });
+  });
+  app.Run();
+}
+
+// Runs `play(dir, out)` in a child process with a fresh temporary folder `dir`,
+// then `read(out)` here; the child's log goes to a file, not over the table.
+inline bool RunInChild(const char* name, const std::function<void(const fs::path&, const fs::path&)>& play,
+                       const std::function<bool(std::ifstream&)>& read, std::string& error) {
+  std::string pattern = (fs::temp_directory_path() / (std::string(name) + ".XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    error = "no temporary folder";
+    return false;
+  }
+  const fs::path dir = pattern;
+  const fs::path out = dir / "frames.txt";
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::freopen((dir / "stderr.log").c_str(), "w", stderr);
+    play(dir, out);
+    std::_Exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream file(out);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !read(file)) {
+    error = "the run failed; see " + (dir / "stderr.log").string();
+    return false;
+  }
+  fs::remove_all(dir);
+  return true;
+}
+
+}  // namespace RaceBench
