@@ -1,5 +1,7 @@
 #include "game/autoplay/RunRecorder.h"
 
+#include <algorithm>
+
 #include "engine/app/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -25,6 +27,8 @@ void RunRecorder::Poll(Engine::Scene& scene, double time) {
   Engine::Ecs::World* world = _worlds.Find(scene);
   if (world == nullptr) return;
   RaceView race(*world);
+  _lastEntities = world->EntityCount();
+  _peakEntities = std::max(_peakEntities, _lastEntities);
   // The winner record lives for a frame only, so it is caught as it passes.
   if (const int winner = race.Winner(); winner >= 0) _winner = winner;
   const Engine::Ecs::Entity entity = race.StateEntity();
@@ -66,6 +70,10 @@ void RunRecorder::WriteReport(Engine::ReportWriter& report) const {
     report.Field("failed", static_cast<int64_t>(counts.second));
     report.End();
   }
+  report.End();
+  report.BeginObject("entities");
+  report.Field("peak", static_cast<int64_t>(_peakEntities));
+  report.Field("last", static_cast<int64_t>(_lastEntities));
   report.End();
   report.BeginArray("round_results");
   for (const Round& r : _rounds) {

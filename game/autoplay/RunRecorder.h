@@ -38,6 +38,8 @@ class RunRecorder {
   Engine::Ecs::Entity _seenState;
   int _levelPlayed = 0;
   int _winner = -1;
+  int _peakEntities = 0;  // live entities of the game's world, most seen in a frame
+  int _lastEntities = 0;
   double _startedAt = 0.0;
   std::vector<Round> _rounds;
 };

@@ -165,7 +165,7 @@ TEST(ProgramBinary, AutoplayedRoundsEndTheRunAndAreSummarised) {
   std::ifstream in(report);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const char* key : {"\"rounds\":2", "\"completed\":", "\"failed\":", "\"levels\":[", "\"round_results\":[",
-                          "\"winner\":", "\"frame_simulation_us\":{\"median\":"})
+                          "\"winner\":", "\"entities\":{\"peak\":", "\"frame_simulation_us\":{\"median\":"})
     EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
 }
 
