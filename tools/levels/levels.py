@@ -103,23 +103,23 @@ def plank(pid, name, x, z, yaw):
 def staircase(name, x, z):
     return {"prefab": "prefabs/staircase.json", "name": name, "position": r3([x, 0, z])}
 
-def level(spec):
-    rng = random.Random(spec["seed"])
-    hw, z0, z1, T, zs = spec["hw"], spec["z0"], spec["z1"], spec["target"], spec["stairsZ"]
+def level(plan):
+    rng = random.Random(plan["seed"])
+    hw, z0, z1, T, zs = plan["hw"], plan["z0"], plan["z1"], plan["target"], plan["stairsZ"]
     objs = []
-    objs += ground(spec.get("ground", [(-hw, hw, z0, z1)]))
+    objs += ground(plan.get("ground", [(-hw, hw, z0, z1)]))
     walls = [wall("Wall L", -hw, -hw + 0.4, z0, z1), wall("Wall R", hw - 0.4, hw, z0, z1),
              wall("Wall Back", -hw, hw, z0, z0 + 0.4), wall("Wall Front", -hw, hw, z1 - 0.4, z1)]
-    if "pool" in spec:
-        px0, px1, pz0, pz1 = spec["pool"]
+    if "pool" in plan:
+        px0, px1, pz0, pz1 = plan["pool"]
         walls += [wall("Pool Curb L", px0 - 0.4, px0, pz0 - 0.4, pz1 + 0.4),
                   wall("Pool Curb R", px1, px1 + 0.4, pz0 - 0.4, pz1 + 0.4),
                   wall("Pool Curb Near", px0, px1, pz0 - 0.4, pz0), wall("Pool Curb Far", px0, px1, pz1, pz1 + 0.4)]
     objs.append({"name": "Walls", "children": walls})
-    obstacles = [rock("Rock %d" % (i + 1), x, z, r, rng) for i, (x, z, r) in enumerate(spec.get("rocks", []))]
+    obstacles = [rock("Rock %d" % (i + 1), x, z, r, rng) for i, (x, z, r) in enumerate(plan.get("rocks", []))]
     if obstacles: objs.append({"name": "Rocks", "children": obstacles})
-    if "pool" in spec:
-        px0, px1, pz0, pz1 = spec["pool"]
+    if "pool" in plan:
+        px0, px1, pz0, pz1 = plan["pool"]
         pads = []
         for k in range(5):
             s = rng.uniform(0.6, 1.1)
@@ -131,10 +131,10 @@ def level(spec):
     objs += decoration(hw, z0, z1, rng)
 
     objs.append({"prefab": "prefabs/level_config.json", "name": "LevelConfig",
-                 "overrides": {":LevelConfigTemplate": {"PlanksForWin": T, "EnemyMaxPlanksInHand": spec["carry"],
-                                                         "NpcSpeedMult": spec["npcSpeed"]}}})
+                 "overrides": {":LevelConfigTemplate": {"PlanksForWin": T, "EnemyMaxPlanksInHand": plan["carry"],
+                                                         "NpcSpeedMult": plan["npcSpeed"]}}})
 
-    n = spec["runners"]
+    n = plan["runners"]
     start_z = z0 + 3.0
     runners = []
     for i in range(n):
@@ -144,29 +144,29 @@ def level(spec):
     objs.append({"name": "Characters", "children": runners})
 
     # Keep planks off walls, rocks, the pool, the spawners, the start line and the drop-off zones.
-    blocked = [(x, z, r + 1.3) for (x, z, r) in spec.get("rocks", [])]
-    blocked += [(sx, sz, 2.2) for (sx, sz, *_rest) in spec.get("spawners", [])]
+    blocked = [(x, z, r + 1.3) for (x, z, r) in plan.get("rocks", [])]
+    blocked += [(sx, sz, 2.2) for (sx, sz, *_rest) in plan.get("spawners", [])]
     def free_spot(placed):
         for _ in range(2000):
             x = rng.uniform(-hw + 1.3, hw - 1.3)
             z = rng.uniform(start_z + 2.5, zs - 2.8)
             if any(math.hypot(x - bx, z - bz) < br for bx, bz, br in blocked): continue
-            if "pool" in spec:
-                px0, px1, pz0, pz1 = spec["pool"]
+            if "pool" in plan:
+                px0, px1, pz0, pz1 = plan["pool"]
                 if px0 - 1.3 < x < px1 + 1.3 and pz0 - 1.3 < z < pz1 + 1.3: continue
             if any(math.hypot(x - a, z - b) < 1.4 for a, b in placed): continue
             return x, z
         raise RuntimeError("no room for a plank")
     placed = []
     planks = []
-    for k in range(spec["planks"]):
+    for k in range(plan["planks"]):
         x, z = free_spot(placed)
         placed.append((x, z))
         planks.append(plank(None, "Plank %d" % (k + 1), x, z, rng.randint(0, 179)))
     objs.append({"name": "Planks", "children": planks})
 
     spawners = []
-    for s, (sx, sz, stock, trig, mx, lat) in enumerate(spec.get("spawners", [])):
+    for s, (sx, sz, stock, trig, mx, lat) in enumerate(plan.get("spawners", [])):
         kids, ids = [], []
         cols = 3
         for j in range(stock):
@@ -183,8 +183,8 @@ def level(spec):
                          "children": kids})
     if spawners: objs.append({"name": "Spawners", "children": spawners})
 
-    m = spec["runners"]
-    spacing = spec["stairsSpacing"]
+    m = plan["runners"]
+    spacing = plan["stairsSpacing"]
     stairs = [staircase("Stairs %d" % (i + 1), (i - (m - 1) / 2) * spacing, zs) for i in range(m)]
     objs.append({"name": "Staircases", "children": stairs})
 
@@ -201,7 +201,7 @@ def level(spec):
     objs.append({"name": "Finish Area", "children": [block, stripe,
                   {"prefab": "prefabs/finish.json", "name": "Finish",
                    "position": r3([0, top_y, (front + back) / 2])}]})
-    root = {"name": spec["name"], "children": objs}
+    root = {"name": plan["name"], "children": objs}
     return dump(root) + "\n"
 
 LEVELS = [
@@ -217,6 +217,6 @@ LEVELS = [
          spawners=[(-8.0, 9.0, 16, 10, 14, 0.5), (8.0, 31.0, 16, 10, 14, 0.5)]),
 ]
 
-for spec in LEVELS:
-    with open(os.path.join(CONTENT, "levels", "") + spec["file"], "w") as f:
-        f.write(level(spec))
+for plan in LEVELS:
+    with open(os.path.join(CONTENT, "levels", "") + plan["file"], "w") as f:
+        f.write(level(plan))
