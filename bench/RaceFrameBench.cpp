@@ -6,6 +6,8 @@
 // Pin it to one core: taskset -c 3 bench_race_frame
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "bench/RaceRun.h"
 #include "game/race/RaceComponents.h"
 

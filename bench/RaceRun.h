@@ -8,9 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/app/FrameStats.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/PrefsStore.h"
 #include "engine/input/Input.h"
@@ -36,13 +35,12 @@ namespace fs = std::filesystem;
 // The level counter that makes level 3 the first one played.
 constexpr int Level3Counter = 2;
 
-// Nearest-rank percentile, 0 < p <= 100; 0 with no samples.
+// The engine's nearest-rank percentile (the one --report uses) over any numbers.
 template <class T>
-double Percentile(std::vector<T> samples, double p) {
-  if (samples.empty()) return 0.0;
-  std::sort(samples.begin(), samples.end());
-  size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(samples.size())));
-  return static_cast<double>(samples[std::clamp<size_t>(rank, 1, samples.size()) - 1]);
+double Percentile(const std::vector<T>& samples, double p) {
+  Engine::FrameStats stats;
+  for (const T& v : samples) stats.Add(static_cast<double>(v));
+  return stats.Percentile(p);
 }
 
 // Plays level 3 in this process. `options` says headless or windowed; after

@@ -149,9 +149,10 @@ void AutoplayBot::Drive(Engine::Scene& scene, Engine::Input& input, float deltaT
 
   switch (state) {
     case RaceState::NextLevel:
-      if (auto area = FindStartArea(scene); area && _cooldown <= 0.0f && _inState > kReadTime) {
-        Click(input, *area);
-      } else if (!FindStartArea(scene) && race.Player() && _inState > kReadTime) {
+      if (_inState <= kReadTime) break;
+      if (auto area = FindStartArea(scene)) {
+        if (_cooldown <= 0.0f) Click(input, *area);
+      } else if (race.Player()) {
         Steer(input, race);  // the first level starts with a drag instead of a press
       }
       break;
