@@ -1,28 +1,22 @@
-# The two commands that set up a fresh machine: `make play` and `make test`.
-# Everything else here is a developer convenience.
+# Conveniences over the scripts: `make play` and `make test` call scripts/play and scripts/test,
+# the two commands that set up a fresh machine. Everything else here is for developers.
 SHELL := /bin/bash
-# CI builds with warnings as errors; a developer's build does not.
-TEST_PRESET := $(if $(filter true,$(CI)),ci,dev)
 ARGS ?=
 
-.PHONY: play test deps build-release build-test bench format format-check layer-check check asan
+.PHONY: play test fresh-machine deps bench format format-check layer-check check asan
 
 deps:
 	@scripts/install-deps.sh
 
-build-release: deps
-	cmake --preset release
-	cmake --build --preset release --target rungmark
+# play and test are the scripts of the same names; they need nothing but bash.
+play:
+	@scripts/play $(ARGS)
 
-play: build-release
-	./build/release/game/rungmark $(ARGS)
+test:
+	@scripts/test
 
-build-test: deps
-	cmake --preset $(TEST_PRESET)
-	cmake --build --preset $(TEST_PRESET)
-
-test: build-test
-	ctest --preset $(TEST_PRESET)
+fresh-machine:
+	@scripts/fresh-machine-check
 
 bench: deps
 	cmake --preset release

@@ -6,12 +6,12 @@ set -euo pipefail
 
 PACKAGES=(
   # compiler and build tools
-  build-essential g++ cmake ninja-build pkg-config git clang-format
+  build-essential g++ make cmake ninja-build pkg-config git clang-format
   # libraries the engine sits on
   libsdl2-dev libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev
   libstb-dev libsqlite3-dev
   # GL, EGL and Mesa's software renderer for windowed, offscreen and test drawing
-  libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
+  libegl-dev libgl-dev libgles-dev libopengl-dev libglx-dev libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the game's font
