@@ -99,6 +99,12 @@ void LevelAssetSpawner::Spawn(Engine::Ecs::Entity loadEntity, const LevelAssetLo
 
 void LevelAssetSpawner::Request() {
   for (int i : _prevAsset->Iterate()) _prevAsset->GetEntity(i).Get<CleanEntityTag>();
+  // A load still pending when the next request comes is superseded: it has put
+  // nothing into the scene yet, so it goes at once and only the newest level spawns.
+  for (int i : _currentAsset->Iterate()) {
+    _currentAsset->Get1(i).Handle.Release();
+    _currentAsset->GetEntity(i).Destroy();
+  }
 
   const std::string address = _levelsCollection->Get(_sessionData->CurrentLevel);
   LevelAssetLoad& load = _world->NewEntity().Get<LevelAssetLoad>();

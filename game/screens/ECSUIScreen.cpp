@@ -1,6 +1,7 @@
 #include "game/screens/ECSUIScreen.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/screens/ScreenComponents.h"
 
@@ -55,7 +56,15 @@ void ECSUIScreen::Hide() {
   Disable();
 }
 
+void ECSUIScreen::SetTakesInput(bool takes) {
+  auto* group = GetComponent<Engine::Ui::CanvasGroup>();
+  if (group == nullptr) group = &Object().AddComponent<Engine::Ui::CanvasGroup>();
+  group->Interactable = takes;
+  group->BlocksRaycasts = takes;
+}
+
 void ECSUIScreen::Enable() {
+  SetTakesInput(true);
   UnlockSwithcer(true);
   if (!_showSwitchersChain.empty()) {
     if (AScreenSwitcher* first = _showSwitchersChain.front().Get()) first->Show(0);
@@ -65,6 +74,9 @@ void ECSUIScreen::Enable() {
 }
 
 void ECSUIScreen::Disable() {
+  // A screen on its way out takes no more presses, though its hide chain may
+  // keep it on screen a while: a second tap must not reach its buttons.
+  SetTakesInput(false);
   UnlockSwithcer(true);
   if (!_hideSwitchersChain.empty()) {
     if (AScreenSwitcher* first = _hideSwitchersChain.front().Get()) first->Hide(0);

@@ -51,6 +51,9 @@ class ECSUIScreen : public Engine::SceneComponent {
   void AddOnHide(std::function<void()> listener) { _onHide.push_back(std::move(listener)); }
 
  private:
+  // Lets presses reach the screen's widgets (or pass through it) via its canvas group.
+  void SetTakesInput(bool takes);
+
   std::vector<Engine::ComponentHandle<AUIEntity>> _extensions;
   Chain _showSwitchersChain;
   Chain _hideSwitchersChain;

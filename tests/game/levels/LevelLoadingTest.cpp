@@ -191,6 +191,33 @@ TEST_F(LevelLoadingTest, ThePreviousLevelGoesOnlyOnceTheNextIsSpawnedAndARestart
   EXPECT_EQ(LoadAt(0).TargetAddres, "levels/b.json");
 }
 
+TEST_F(LevelLoadingTest, ASecondRequestWhileALoadIsPendingSupersedesItAndOnlyOneLevelSpawns) {
+  Build({"levels/a.json", "levels/b.json"});
+  Request();
+  ASSERT_GT(FramesUntilSpawned(), 0);
+  const Engine::ObjectHandle levelA = Level("LevelA")->Handle();
+
+  // Next level asked for, then (before it is in) a restart of the same counter value.
+  Progress().CurrentLevel = 1;
+  Request();
+  Frame();
+  const Engine::AssetHandle superseded = LoadAt(Count<LevelAssetLoad>() - 1).Handle;
+  Request();
+  Frame();
+  EXPECT_FALSE(superseded.IsValid());
+  EXPECT_EQ((Count<LevelAssetLoad>()), 2);  // the spawned level A, and the one pending load
+
+  ASSERT_GT(FramesUntilSpawned(), 0);
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_FALSE(levelA.IsAlive());
+  EXPECT_EQ(Count<LevelAssetLoad>(), 1);
+  EXPECT_EQ(Count<AssetSpawnedTag>(), 1);
+  EXPECT_EQ(Count<LevelEntityTag>(), 2);  // one copy of level B: its root and its ground
+  int copies = 0;
+  for (Engine::SceneObject* root : Scene.Roots()) copies += root->Name() == "LevelB" ? 1 : 0;
+  EXPECT_EQ(copies, 1);
+}
+
 TEST_F(LevelLoadingTest, AnAddressThatDoesNotLoadIsLoggedEveryFrameAndTheOldLevelStays) {
   Build({"levels/a.json", "levels/missing.json"}, false);
   Request();

@@ -149,6 +149,36 @@ TEST_F(GameScreens, ResultScreensOfferNextLevelAndRestartAndSlideIn) {
   }
 }
 
+TEST_F(GameScreens, AResultCardOnItsWayOutTakesNoMorePresses) {
+  for (int id : {Id(MainScreens::RoundCompleted), Id(MainScreens::RoundFailed)}) {
+    ECSUIScreen* screen = Show(Layers::MainLayer, id);
+    ASSERT_NE(screen, nullptr);
+    for (int i = 0; i < 30; ++i) Frame();
+    auto& states = world.GetFilter<Inc<Modules::EventGroup::GameState>>();
+    Press(CentreOf(*screen->Object().Find("Content/Card/Primary")));
+    ASSERT_EQ(states.Count(), 1);
+    for (int i : states.Iterate()) states.GetEntity(i).Destroy();
+    Frame();
+
+    // The card slides out over 0.35 s: a tap on its other button meanwhile does nothing.
+    Show(Layers::MainLayer, NoScreen);
+    Engine::SceneObject* secondary = screen->Object().Find("Content/Card/Secondary");
+    ASSERT_TRUE(secondary->ActiveInHierarchy());
+    Press(CentreOf(*secondary));
+    Frame();
+    EXPECT_EQ(states.Count(), 0) << id;
+
+    // Shown again, it takes presses as before.
+    Show(Layers::MainLayer, id);
+    for (int i = 0; i < 30; ++i) Frame();
+    Press(CentreOf(*screen->Object().Find("Content/Card/Secondary")));
+    EXPECT_EQ(states.Count(), 1) << id;
+    for (int i : states.Iterate()) states.GetEntity(i).Destroy();
+    Show(Layers::MainLayer, NoScreen);
+    for (int i = 0; i < 30; ++i) Frame();
+  }
+}
+
 TEST_F(GameScreens, TapToStartStartsOnAPressButNotFromTheSettings) {
   ECSUIScreen* screen = Show(Layers::MainLayer, Id(MainScreens::TTS));
   ASSERT_NE(screen, nullptr);
