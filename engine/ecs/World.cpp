@@ -67,6 +67,7 @@ std::vector<std::string> World::ComponentNames(const Entity& entity) const {
 void World::Destroy() {
   if (_destroyed) return;
   _destroyed = true;
+  _life.reset();
   // Filters go first: pools hold pointers to them. Each pool then recycles its
   // live values, which runs the reset routines.
   _filterByType.clear();

@@ -63,6 +63,9 @@ class World {
   // cannot be used afterwards; a second call does nothing.
   void Destroy();
   bool IsDestroyed() const { return _destroyed; }
+  // Expires when the world is destroyed: what outlives a world (scene objects
+  // across a restart of the game) keeps a WorldRef built on it.
+  std::weak_ptr<const void> LifeToken() const { return _life; }
 
   // Operations by id behind Entity; the id must be alive.
   template <ComponentType T>
@@ -101,6 +104,7 @@ class World {
   WorldConfig _config;
   EntityTable _entities;
   bool _destroyed = false;
+  std::shared_ptr<const void> _life = std::make_shared<int>(0);
   std::vector<std::unique_ptr<PoolBase>> _pools;  // indexed by ComponentTypeId
   std::vector<std::unique_ptr<FilterBase>> _filters;
   std::unordered_map<std::type_index, FilterBase*> _filterByType;

@@ -15,23 +15,24 @@ void StateTransitionButton::Describe(Engine::FieldList<StateTransitionButton>& f
 }
 
 void StateTransitionButton::Do() {
-  if (_world == nullptr) return;
+  Engine::Ecs::World* world = _world.Get();
+  if (world == nullptr) return;
   using EventGroup::StateFactory;
   switch (_state) {
     case States::NextLevelState:
-      StateFactory::CreateState<EventGroup::NextLevelState>(*_world);
+      StateFactory::CreateState<EventGroup::NextLevelState>(*world);
       break;
     case States::GamePlayState:
-      StateFactory::CreateState<EventGroup::GamePlayState>(*_world);
+      StateFactory::CreateState<EventGroup::GamePlayState>(*world);
       break;
     case States::RoundCompletedState:
-      StateFactory::CreateState<EventGroup::RoundCompletedState>(*_world);
+      StateFactory::CreateState<EventGroup::RoundCompletedState>(*world);
       break;
     case States::RoundFailedState:
-      StateFactory::CreateState<EventGroup::RoundFailedState>(*_world);
+      StateFactory::CreateState<EventGroup::RoundFailedState>(*world);
       break;
     case States::RestartRoundState:
-      StateFactory::CreateState<EventGroup::RestartRoundState>(*_world);
+      StateFactory::CreateState<EventGroup::RestartRoundState>(*world);
       break;
   }
 }

@@ -4,11 +4,12 @@
 
 namespace Modules::Rungmark {
 
-void TTSButton::Init(Engine::Ecs::World& world, Engine::Ecs::Entity) { _world = &world; }
+void TTSButton::Init(Engine::Ecs::World& world, Engine::Ecs::Entity) { _world = world; }
 
 void TTSButton::OnPointerDown(const Engine::PointerEventData&) {
-  if (_world == nullptr) return;
-  EventGroup::StateFactory::CreateState<EventGroup::GamePlayState>(*_world);
+  Engine::Ecs::World* world = _world.Get();
+  if (world == nullptr) return;
+  EventGroup::StateFactory::CreateState<EventGroup::GamePlayState>(*world);
 }
 
 }  // namespace Modules::Rungmark

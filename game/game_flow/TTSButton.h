@@ -3,6 +3,8 @@
 // where the UI delivers pointer-down events.
 #pragma once
 
+#include "engine/ecs/WorldRef.h"
+
 #include "engine/scene/Fields.h"
 #include "game/screens/AUIEntity.h"
 
@@ -16,7 +18,7 @@ class TTSButton : public UICoreECS::AUIEntity {
   void OnPointerDown(const Engine::PointerEventData& data) override;
 
  private:
-  Engine::Ecs::World* _world = nullptr;
+  Engine::Ecs::WorldRef _world;
 };
 
 }  // namespace Modules::Rungmark

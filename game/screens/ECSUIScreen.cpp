@@ -30,7 +30,8 @@ ECSUIScreen& ECSUIScreen::Init(Engine::Ecs::World& world, Engine::Ecs::Entity en
   for (auto& s : _hideSwitchersChain) {
     if (AScreenSwitcher* switcher = s.Get()) switcher->Init(*this);
   }
-  _world = &world;
+  _world = world;
+  _initialised = true;
   ID = id;
   Layer = layer;
   if (auto* rect = GetComponent<Engine::Ui::RectTransform>()) {
@@ -47,11 +48,13 @@ ECSUIScreen& ECSUIScreen::Init(Engine::Ecs::World& world, Engine::Ecs::Entity en
 }
 
 void ECSUIScreen::Show() {
+  _shown = true;
   Enable();
   RunAll(_onShow);
 }
 
 void ECSUIScreen::Hide() {
+  _shown = false;
   RunAll(_onHide);
   Disable();
 }
@@ -107,8 +110,9 @@ AScreenSwitcher* ECSUIScreen::Next(const Chain& chain, int current) const {
 }
 
 void ECSUIScreen::ShowSelf() {
-  if (_world == nullptr) return;
-  Engine::Ecs::Entity e = _world->NewEntity();
+  Engine::Ecs::World* world = _world.Get();
+  if (world == nullptr) return;
+  Engine::Ecs::Entity e = world->NewEntity();
   ShowScreenTag& tag = e.Get<ShowScreenTag>();
   tag.ID = ID;
   tag.Layer = Layer;

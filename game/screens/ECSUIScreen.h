@@ -2,6 +2,8 @@
 // hide chains and the UI entities that get the world when the screen is made.
 #pragma once
 
+#include "engine/ecs/WorldRef.h"
+
 #include <functional>
 #include <vector>
 
@@ -44,7 +46,11 @@ class ECSUIScreen : public Engine::SceneComponent {
   Chain& HideChain() { return _hideSwitchersChain; }
   std::vector<Engine::ComponentHandle<AUIEntity>>& Extensions() { return _extensions; }
   AScreenSwitcher* LockHolder() const { return _lock.Get(); }
-  Engine::Ecs::World* GetWorld() const { return _world; }
+  Engine::Ecs::World* GetWorld() const { return _world.Get(); }
+  // Whether a registry has made this screen its own (it may be a world that is gone).
+  bool WasInitialised() const { return _initialised; }
+  // Whether the screen was last asked to show (not hide).
+  bool IsShown() const { return _shown; }
 
   // Code-bound listeners run on every show (after the chain starts) and hide (before it).
   void AddOnShow(std::function<void()> listener) { _onShow.push_back(std::move(listener)); }
@@ -60,7 +66,9 @@ class ECSUIScreen : public Engine::SceneComponent {
   std::vector<std::function<void()>> _onShow;
   std::vector<std::function<void()>> _onHide;
   Engine::ComponentHandle<AScreenSwitcher> _lock;
-  Engine::Ecs::World* _world = nullptr;
+  Engine::Ecs::WorldRef _world;
+  bool _initialised = false;
+  bool _shown = false;
 };
 
 }  // namespace UICoreECS

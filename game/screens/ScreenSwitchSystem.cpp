@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "game/screens/ECSUIScreen.h"
 
 namespace UICoreECS {
@@ -14,6 +15,21 @@ const char* const LookAt = "\nLOOK AT: content/README.md (screens collection)";
 
 std::string Pair(int layer, int id) { return "layer " + std::to_string(layer) + ", id " + std::to_string(id); }
 }  // namespace
+
+void ScreenSwitchSystem::Init() {
+  Engine::SceneObject* root = _screensRoot.Get();
+  if (root == nullptr) return;
+  for (ECSUIScreen* view : root->GetComponentsInChildren<ECSUIScreen>(true)) {
+    if (!view->WasInitialised() || view->GetWorld() == _world.get()) continue;
+    Engine::Ecs::Entity e = _world->NewEntity();
+    UIScreen& record = e.Get<UIScreen>();
+    record.ID = view->ID;
+    record.Layer = view->Layer;
+    record.Active = view->IsShown();
+    record.Screen = view;
+    view->Init(*_world, e, view->ID, view->Layer);
+  }
+}
 
 void ScreenSwitchSystem::Run() {
   for (int t : _filter->Iterate()) {

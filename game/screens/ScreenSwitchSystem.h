@@ -1,6 +1,7 @@
 // Applies screen requests: shows the requested screen of a layer (making it
 // from its template on first request), hides the layer's others, and asks the
-// views to refresh.
+// views to refresh. Screens that a world before this one made (the game's world
+// was restarted under them) are adopted at Init, so their buttons act on this world.
 #pragma once
 
 #include <memory>
@@ -12,11 +13,12 @@
 
 namespace UICoreECS {
 
-class ScreenSwitchSystem final : public Engine::Ecs::IRunSystem {
+class ScreenSwitchSystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs::IRunSystem {
  public:
   // `screensRoot` is the object the screens are made under (the UI canvas).
   ScreenSwitchSystem(std::shared_ptr<const ScreensCollection> screensCollection, Engine::ObjectHandle screensRoot)
       : _screensCollection(std::move(screensCollection)), _screensRoot(screensRoot) {}
+  void Init() override;
   void Run() override;
 
  private:

@@ -4,11 +4,13 @@
 
 namespace UICoreECS::DefaultEntities {
 
-void ShowScreenButton::Init(Engine::Ecs::World& world, Engine::Ecs::Entity) { _world = &world; }
+void ShowScreenButton::Init(Engine::Ecs::World& world, Engine::Ecs::Entity) { _world = world; }
 
 void ShowScreenButton::Click() {
-  if (_world == nullptr) return;
-  ShowScreenTag& tag = _world->NewEntity().Get<ShowScreenTag>();
+  // Nothing to ask before the screen handed over a world, or once that world is gone.
+  Engine::Ecs::World* world = _world.Get();
+  if (world == nullptr) return;
+  ShowScreenTag& tag = world->NewEntity().Get<ShowScreenTag>();
   tag.ID = _targetID;
   tag.Layer = _targetLayer;
 }

@@ -2,6 +2,8 @@
 // screen has handed it the world, a click does nothing.
 #pragma once
 
+#include "engine/ecs/WorldRef.h"
+
 #include "engine/scene/Fields.h"
 #include "engine/ui/Button.h"
 #include "game/screens/AUIEntity.h"
@@ -32,7 +34,7 @@ class ShowScreenButton : public AUIEntity {
   Engine::ComponentHandle<Engine::Ui::Button> _subscribedTo;
   int _targetID = 0;
   int _targetLayer = 0;
-  Engine::Ecs::World* _world = nullptr;
+  Engine::Ecs::WorldRef _world;
 };
 
 }  // namespace UICoreECS::DefaultEntities

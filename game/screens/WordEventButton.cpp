@@ -3,7 +3,7 @@
 namespace UICoreECS {
 
 void WordEventButton::Init(Engine::Ecs::World& world, Engine::Ecs::Entity screen) {
-  _world = &world;
+  _world = world;
   _screen = screen;
 }
 

@@ -2,6 +2,8 @@
 // the screen's entity are stored at Init for Do() to use.
 #pragma once
 
+#include "engine/ecs/WorldRef.h"
+
 #include "engine/ecs/Entity.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Button.h"
@@ -28,7 +30,7 @@ class WordEventButton : public AUIEntity {
   // Subscribes Do() to the button's click when the component comes to life.
   void Awake() override;
 
-  Engine::Ecs::World* _world = nullptr;
+  Engine::Ecs::WorldRef _world;
   Engine::Ecs::Entity _screen;
 
  private:

@@ -208,6 +208,51 @@ TEST_F(ScreenSwitch, UiEntitiesGetTheWorldWhenTheirScreenIsMade) {
   EXPECT_FALSE(Visible(Find(0, 0)));
 }
 
+// The game's world is thrown away and made again under screens that survive (the
+// game's startup disabled and enabled): the old world's buttons must not reach
+// freed memory, and the new world adopts the screens instead of making copies.
+TEST_F(ScreenSwitch, ScreensThatOutliveTheirWorldAreAdoptedByTheNextOne) {
+  auto& provider = *scene.FindObject("UI")->GetComponent<UICoreSystemsProvider>();
+  auto startWorld = [&](std::unique_ptr<World>& w, std::unique_ptr<SystemGroup>& g) {
+    w = std::make_unique<World>();
+    g = std::make_unique<SystemGroup>(*w, "Root");
+    auto end = std::make_unique<SystemGroup>(*w, "EndFrame");
+    g->Add(provider.GetSystems(*w, *end, *g));
+    g->Add(std::move(end));
+    g->Init();
+  };
+  std::unique_ptr<World> first;
+  std::unique_ptr<SystemGroup> firstGroup;
+  startWorld(first, firstGroup);
+  RequestScreen(*first, 0, 0);
+  firstGroup->Run();
+  auto* button = scene.FindObject("UI/Main0")->GetComponent<DefaultEntities::ShowScreenButton>();
+  ASSERT_NE(button, nullptr);
+
+  firstGroup.reset();
+  first.reset();
+  button->Click();  // the world it had is gone: nothing to ask
+
+  std::unique_ptr<World> second;
+  std::unique_ptr<SystemGroup> secondGroup;
+  startWorld(second, secondGroup);
+  auto& screens = second->GetFilter<Inc<UIScreen>>();
+  ASSERT_EQ(screens.Count(), 1);
+  EXPECT_EQ(screens.Get1(0).ID, 0);
+  EXPECT_TRUE(screens.Get1(0).Active);
+
+  button->Click();
+  ASSERT_EQ(second->GetFilter<Inc<ShowScreenTag>>().Count(), 1);
+  secondGroup->Run();
+  RequestScreen(*second, 0, 0);
+  secondGroup->Run();
+  int copies = 0;
+  for (ECSUIScreen* view : scene.FindObject("UI")->GetComponentsInChildren<ECSUIScreen>(true))
+    copies += view->Object().Name() == "Main0" ? 1 : 0;
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(screens.Count(), 2);  // screen 0 adopted, screen 2 made by the click
+}
+
 TEST(ShowScreenButtonTest, DoesNothingBeforeItsScreenIsMade) {
   Engine::GameClock clock;
   Engine::Scene scene{clock};
