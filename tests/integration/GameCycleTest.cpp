@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/vcam/VirtualCamera.h"
 #include "game/autoplay/RaceView.h"
 #include "game/autoplay/RunSession.h"
 #include "game/currency/WalletsFacade.h"
@@ -82,7 +83,16 @@ TEST(GameCycle, AFreshRunReachesTheTutorialOfTheFirstLevelWithoutErrors) {
 struct Frame {
   RaceState State = RaceState::None;
   std::vector<int> Main, Second;
+  Engine::Vec3 CameraOffset{0.0f};  // the follow offset of the camera the brain shows
 };
+
+// The live virtual camera: the enabled one of highest priority, the later enabled among equals.
+Engine::Vec3 LiveCameraOffset() {
+  const Engine::VirtualCamera* live = nullptr;
+  for (const Engine::VirtualCamera* c : Engine::VirtualCamera::LiveCameras())
+    if (live == nullptr || c->Priority >= live->Priority) live = c;
+  return live != nullptr ? live->FollowOffset : Engine::Vec3(0.0f);
+}
 
 TEST(GameCycle, TheBotPlaysWholeRoundsThroughTheScreensAndTheLevelsAreReplaced) {
   Modules::RegisterGameTypes();
@@ -103,7 +113,7 @@ TEST(GameCycle, TheBotPlaysWholeRoundsThroughTheScreensAndTheLevelsAreReplaced) 
     a.SetPointerDriver([&, bot](Engine::Input& input) {
       if (World* world = RaceView::FindWorld(a.Scenes().GetScene())) {
         RaceView race(*world);
-        frames.push_back({race.State(), Shown(*world, 0), Shown(*world, 1)});
+        frames.push_back({race.State(), Shown(*world, 0), Shown(*world, 1), LiveCameraOffset()});
         auto& bound = world->GetFilter<Inc<LevelSpawner::LevelEntityTag, ViewHub::SceneView>>();
         if (firstLevel.empty() && race.State() == RaceState::GamePlay) {
           for (int i : bound.Iterate()) firstLevel.push_back(bound.GetEntity(i).Get<ViewHub::SceneView>().SceneObject);
@@ -137,6 +147,12 @@ TEST(GameCycle, TheBotPlaysWholeRoundsThroughTheScreensAndTheLevelsAreReplaced) 
       << "the round-completed screen";
   EXPECT_TRUE(sawWhile(RaceState::NextLevel, [](const Frame& f) { return f.Main == std::vector<int>{0}; }))
       << "tap to start on the second level";
+  // The shown camera frames the race from its play offset and the finish from the end offset.
+  const Engine::Vec3 playOffset(0, 13, -10), endOffset(0, 7, -6);  // settings/camera_focus.json
+  EXPECT_TRUE(sawWhile(RaceState::GamePlay, [&](const Frame& f) { return f.CameraOffset == playOffset; }));
+  EXPECT_TRUE(sawWhile(RaceState::EndGame, [&](const Frame& f) { return f.CameraOffset == endOffset; }))
+      << "the finish is framed by the end offset";
+  EXPECT_FALSE(sawWhile(RaceState::GamePlay, [&](const Frame& f) { return f.CameraOffset == endOffset; }));
   EXPECT_FALSE(firstLevel.empty());
   EXPECT_TRUE(firstLevelGone) << "the first level is thrown away once the next is in";
 
