@@ -19,6 +19,16 @@ void StairsSystem::ShowGhosts(Stairs& stairs, int target) {
   }
 }
 
+void StairsSystem::HideLaidGhosts(const Stairs& stairs) {
+  // A laid step takes its preview's place exactly: both showing would fight over
+  // the same surface, so the ghost goes as its step comes.
+  const int laid = std::min(static_cast<int>(stairs.Ghosts.size()), stairs.Planks);
+  for (int i = 0; i < laid; ++i) {
+    Engine::SceneObject* ghost = stairs.Ghosts[static_cast<size_t>(i)].Get();
+    if (ghost != nullptr && ghost->ActiveSelf()) ghost->SetActive(false);
+  }
+}
+
 int StairsSystem::Unload(const PlankHolder& holder, Stairs& stairs, int steps, int target) {
   Engine::Transform* anchor = RaceScene::TransformOf(holder.HolderTransform);
   Engine::Transform* stepAnchor = RaceScene::TransformOf(stairs.HolderTransform);
@@ -68,5 +78,6 @@ void StairsSystem::Run() {
       }
     }
     stairs.Planks = steps;
+    HideLaidGhosts(stairs);
   }
 }

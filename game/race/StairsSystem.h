@@ -20,6 +20,7 @@ class StairsSystem final : public Engine::Ecs::IRunSystem {
   using SceneView = Modules::ViewHub::SceneView;
 
   static void ShowGhosts(Stairs& stairs, int target);
+  static void HideLaidGhosts(const Stairs& stairs);
   // Moves the stack of `holder` onto `stairs`; returns the new step count.
   static int Unload(const PlankHolder& holder, Stairs& stairs, int steps, int target);
 

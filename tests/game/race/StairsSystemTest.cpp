@@ -71,16 +71,31 @@ TEST(StairsSystem, LevelSettingsSetTheTargetAndGhostsShowOnThePlayersStairsOnly)
   Engine::Ecs::Entity theirs = rig.AddStairs({8.0f, 0.0f, 0.0f}, 1.5f, 3);
   mine.Get<Stairs>().Id = 0;
   theirs.Get<Stairs>().Id = 1;
-  rig.Carrier(0, {0.0f, 0.0f, 0.0f}, 3);
+  auto shown = [](const Stairs& s) {
+    std::vector<bool> active;
+    for (const auto& g : s.Ghosts) active.push_back(g.Get()->ActiveSelf());
+    return active;
+  };
+  // Out of the zone: the previews of the two steps to win show.
+  auto carrier = rig.Carrier(0, {0.0f, 0.0f, 5.0f}, 1);
   rig.Frame();
-  EXPECT_EQ(mine.Get<Stairs>().Planks, 2);
-  EXPECT_TRUE(rig.carried[2].Has<Vanishing>());
-  int shown = 0;
-  for (const auto& g : mine.Get<Stairs>().Ghosts) shown += g.Get()->ActiveSelf() ? 1 : 0;
-  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(shown(mine.Get<Stairs>()), (std::vector<bool>{true, true, false}));
   EXPECT_EQ(mine.Get<Stairs>().Ghosts[1].Get()->GetTransform().LocalPosition(), mine.Get<Stairs>().Offset);
   for (const auto& g : theirs.Get<Stairs>().Ghosts) EXPECT_FALSE(g.Get()->ActiveSelf());
   EXPECT_TRUE(theirs.Get<Stairs>().GhostsInited);
+
+  // A laid step takes its ghost's place; the next preview stays.
+  carrier.Object->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+  rig.Frame();
+  EXPECT_EQ(mine.Get<Stairs>().Planks, 1);
+  EXPECT_EQ(shown(mine.Get<Stairs>()), (std::vector<bool>{false, true, false}));
+
+  rig.carried.clear();
+  rig.Carrier(0, {0.0f, 0.0f, 0.0f}, 2);
+  rig.Frame();
+  EXPECT_EQ(mine.Get<Stairs>().Planks, 2);
+  EXPECT_TRUE(rig.carried[1].Has<Vanishing>());
+  EXPECT_EQ(shown(mine.Get<Stairs>()), (std::vector<bool>{false, false, false}));
 }
 
 }  // namespace
