@@ -23,6 +23,8 @@
 #include "engine/render/UiPass.h"
 #include "engine/scene/Scene.h"
 #include "engine/vcam/CameraBrain.h"
+#include "game/frame/AppStartup.h"
+#include "game/game_flow/GameTypes.h"
 
 namespace {
 
@@ -38,7 +40,9 @@ void DrawStartSceneFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  // The start scene holds the game's start-up components beside the engine's.
   RegisterEngineTypes();
+  Modules::RegisterGameTypes();
   auto content = std::make_shared<const ContentRoot>(ContentRoot::DefaultFolder());
   // The program's own asset cache: the renderer finds models through it.
   InstallContentAssets(content);
@@ -49,6 +53,8 @@ void DrawStartSceneFrame(benchmark::State& state) {
       state.SkipWithError("scenes/start.json cannot be read");
       return;
     }
+    // The scene is drawn here, not played: nothing is to load the game scene.
+    for (auto* startup : scene.FindComponents<Modules::Root::AppStartup>()) scene.Destroy(*startup);
     Renderer renderer({.Samples = static_cast<int>(state.range(0))});
     renderer.AddPass(std::make_unique<ParticlePass>());
     renderer.AddPass(std::make_unique<UiPass>());
@@ -80,5 +86,3 @@ void DrawStartSceneFrame(benchmark::State& state) {
 BENCHMARK(DrawStartSceneFrame)->ArgName("samples")->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

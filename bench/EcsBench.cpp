@@ -226,5 +226,3 @@ void Frame30Systems(benchmark::State& state) {
 BENCHMARK(Frame30Systems)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

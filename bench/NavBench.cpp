@@ -118,5 +118,3 @@ void CrowdUpdate(benchmark::State& state) {
 BENCHMARK(CrowdUpdate)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

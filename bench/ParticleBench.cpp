@@ -78,5 +78,3 @@ BENCHMARK(SimulateEffects)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

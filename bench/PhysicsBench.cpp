@@ -175,5 +175,3 @@ void GroundTests(benchmark::State& state) {
 BENCHMARK(GroundTests)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

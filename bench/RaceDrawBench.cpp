@@ -117,5 +117,3 @@ void WindowedRaceFrame(benchmark::State& state) {
 BENCHMARK(WindowedRaceFrame)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -108,5 +108,3 @@ void HeadlessRaceFrame(benchmark::State& state) {
 BENCHMARK(HeadlessRaceFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -96,5 +96,3 @@ BENCHMARK(DrawRaceFrame)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
