@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
+#include "engine/core/Prefs.h"
+#include "engine/sdk/Haptics.h"
+#include "game/utils/VibroService.h"
 #include "tests/game/race/RaceCoreRig.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -120,16 +127,47 @@ TEST(PlankSystem, ScatterKickIsHorizontalAtTenAndDroppedPlanksWaitASecond) {
   EXPECT_NEAR(frames * RaceCoreRig::Dt, 1.0f, 2.5f * RaceCoreRig::Dt);
 }
 
+// Vibration switched on (in a store of its own); haptics are recorded with the device off.
+struct Vibration {
+  Vibration() {
+    Engine::Prefs::OpenDefault(dir.Path());
+    Engine::MainHaptics().SetDeviceEnabled(false);
+    Engine::MainHaptics().ClearHistory();
+    settings.emplace();
+    settings->SetVibro(true);
+  }
+  ~Vibration() {
+    settings->SetVibro(false);
+    Engine::Prefs::Close();
+    Engine::MainHaptics().ClearHistory();
+  }
+  static const std::vector<Engine::HapticEvent>& Buzzes() { return Engine::MainHaptics().History(); }
+
+  Tests::TempDir dir;
+  std::optional<Modules::VibroService::VibroSettings> settings;
+};
+
 TEST(PlankSystem, FallenPlankLeavesPlayAndEmptyStacksDropNothing) {
+  Vibration vibration;
   PlankRig rig;
   auto a = rig.AddCharacter("A", {0.0f, 0.0f, 0.0f});
-  RaceCoreRig::MakeCompetitor(a, 1);
-  a.Entity.Get<Knockdown>();  // knocked down with nothing to drop
+  RaceCoreRig::MakeCompetitor(a, 0);  // the player: a drop of its stack buzzes
+  a.Entity.Get<Knockdown>();          // knocked down, and off the ground, with nothing to drop
   Engine::Ecs::Entity fallen = rig.AddPlank({20.0f, -8.0f, 0.0f});
   rig.Frame();
   EXPECT_FALSE(RaceCoreRig::ObjectOf(fallen).ActiveSelf());
   EXPECT_FALSE(fallen.Get<Plank>().InHolder);
+  EXPECT_TRUE(Vibration::Buzzes().empty()) << "an empty stack drops nothing, so nothing buzzes";
+
+  // The same frame with a plank on its back: one drop, one buzz for it.
+  Engine::Ecs::Entity carried = rig.AddPlank({0.0f, 1.2f, -0.4f});
+  RaceCoreRig::Load(a, carried);
+  rig.Frame();
   EXPECT_EQ(a.Anchor().ChildCount(), 0);
+  EXPECT_FALSE(carried.Get<Plank>().InHolder);
+  EXPECT_EQ(RaceCoreRig::ObjectOf(carried).GetTransform().Parent(), &rig.Container->GetTransform());
+  ASSERT_EQ(Vibration::Buzzes().size(), 1u);
+  EXPECT_EQ(Vibration::Buzzes()[0].Style, Engine::ImpactStyle::Medium);
 }
 
 }  // namespace
