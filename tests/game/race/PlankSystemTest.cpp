@@ -159,13 +159,15 @@ TEST(PlankSystem, FallenPlankLeavesPlayAndEmptyStacksDropNothing) {
   EXPECT_FALSE(fallen.Get<Plank>().InHolder);
   EXPECT_TRUE(Vibration::Buzzes().empty()) << "an empty stack drops nothing, so nothing buzzes";
 
-  // The same frame with a plank on its back: one drop, one buzz for it.
-  Engine::Ecs::Entity carried = rig.AddPlank({0.0f, 1.2f, -0.4f});
-  RaceCoreRig::Load(a, carried);
+  // The same frame with two planks on its back: one drop, one buzz for the whole of it.
+  const Engine::Ecs::Entity carried[] = {rig.AddPlank({0.0f, 1.2f, -0.4f}), rig.AddPlank({0.0f, 1.5f, -0.4f})};
+  for (Engine::Ecs::Entity p : carried) RaceCoreRig::Load(a, p);
   rig.Frame();
   EXPECT_EQ(a.Anchor().ChildCount(), 0);
-  EXPECT_FALSE(carried.Get<Plank>().InHolder);
-  EXPECT_EQ(RaceCoreRig::ObjectOf(carried).GetTransform().Parent(), &rig.Container->GetTransform());
+  for (Engine::Ecs::Entity p : carried) {
+    EXPECT_FALSE(p.Get<Plank>().InHolder);
+    EXPECT_EQ(RaceCoreRig::ObjectOf(p).GetTransform().Parent(), &rig.Container->GetTransform());
+  }
   ASSERT_EQ(Vibration::Buzzes().size(), 1u);
   EXPECT_EQ(Vibration::Buzzes()[0].Style, Engine::ImpactStyle::Medium);
 }
