@@ -9,7 +9,6 @@
 #include "engine/sdk/Haptics.h"
 #include "game/utils/VibroService.h"
 #include "tests/game/race/RaceCoreRig.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -130,7 +129,7 @@ TEST(PlankSystem, ScatterKickIsHorizontalAtTenAndDroppedPlanksWaitASecond) {
 // Vibration switched on (in a store of its own); haptics are recorded with the device off.
 struct Vibration {
   Vibration() {
-    Engine::Prefs::OpenDefault(dir.Path());
+    Engine::Prefs::Install(Engine::PrefsStore::InMemory());
     Engine::MainHaptics().SetDeviceEnabled(false);
     Engine::MainHaptics().ClearHistory();
     settings.emplace();
@@ -143,7 +142,6 @@ struct Vibration {
   }
   static const std::vector<Engine::HapticEvent>& Buzzes() { return Engine::MainHaptics().History(); }
 
-  Tests::TempDir dir;
   std::optional<Modules::VibroService::VibroSettings> settings;
 };
 
