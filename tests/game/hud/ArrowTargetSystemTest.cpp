@@ -76,8 +76,16 @@ TEST_F(Guidance, OnLaterLevelsTheStairsAreTheTargetFromTheStart) {
   rig.Group->Run();
   EXPECT_TRUE(stairs.Has<ArrowTarget>());
   EXPECT_EQ(Targets(), 1);
+
+  // The tag stays where it was put: another staircase that now has id 0 does not
+  // get one too, and the targeted one keeps it.
+  const Engine::Ecs::Entity other = rig.AddObject("LateStairs", {-5.0f, 0.0f, 20.0f});
+  other.Get<Stairs>().Id = 0;
+  stairs.Get<Stairs>().Id = 2;
   rig.Group->Run();
-  EXPECT_EQ(Targets(), 1) << "kept, not added again";
+  EXPECT_TRUE(stairs.Has<ArrowTarget>()) << "kept";
+  EXPECT_FALSE(other.Has<ArrowTarget>()) << "not added again";
+  EXPECT_EQ(Targets(), 1);
 }
 
 // The arrow widget in front of a camera that looks along +z from (0, 10, -10).

@@ -189,5 +189,104 @@ TEST_F(Rival, LandingAfterHalfASecondInTheAirRaisesDust) {
   EXPECT_FLOAT_EQ(rival.Data().FlyTimer, 0.0f);
 }
 
+// The speed cap applied before the agent takes the rival on: a body faster than
+// the level's factor times the (boosted) speed is slowed to exactly that, by its
+// full length and keeping its direction.
+TEST(RivalSpeedCap, ABodyFasterThanTheRivalsSpeedIsSlowedToIt) {
+  NpcConfig npc;
+  npc.Speed = 4.0f;
+  npc.BoostedSpeed = 7.0f;
+  npc.Acceleration = 20.0f;
+  npc.BoostedAcceleration = 40.0f;
+  StairsConfig stairsConfig;
+  stairsConfig.MaxPlanks = 10;
+  struct Cap {
+    const char* Name;
+    std::optional<float> LevelFactor;
+    bool Boosted;
+    Vec3 Before;
+    Vec3 After;
+  };
+  const Cap rows[] = {
+      {"WithoutLevelSettings", std::nullopt, false, {10.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}},
+      {"TheLevelsFactorScalesIt", 0.5f, false, {0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, -2.0f}},
+      {"Boosted", std::nullopt, true, {8.0f, 0.0f, 6.0f}, {5.6f, 0.0f, 4.2f}},
+      {"BoostedAndScaled", 0.5f, true, {10.0f, 0.0f, 0.0f}, {3.5f, 0.0f, 0.0f}},
+      {"TheFallCountsToo", std::nullopt, false, {3.0f, -4.0f, 0.0f}, {2.4f, -3.2f, 0.0f}},
+      {"SlowerIsLeftAlone", std::nullopt, false, {2.0f, 0.0f, 2.0f}, {2.0f, 0.0f, 2.0f}},
+      {"BoostedSlowerIsLeftAlone", 0.5f, true, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, 3.0f}},
+  };
+  for (const Cap& row : rows) {
+    RaceAiRig race;
+    race.Add<NpcSystem>(npc, stairsConfig);
+    RaceAiRig::Runner rival = race.AddCharacter("Rival", RivalAt, 1, true);
+    race.AddStairs(StairsAt, 1, 0);
+    race.AddPlank({4.0f, 0.1f, 0.0f});
+    if (row.LevelFactor) {
+      LevelConfig& level = race.World.NewEntity().Get<LevelConfig>();
+      level.PlanksForWin = 10;
+      level.EnemyMaxPlanksInHand = 2;
+      level.NpcSpeedMult = *row.LevelFactor;
+    }
+    race.Scene.Bake();
+    race.Init();
+    race.EnterState<Modules::EventGroup::GamePlayState>();
+    race.Frame();
+    ASSERT_TRUE(rival.Agent->Enabled()) << row.Name;
+
+    if (row.Boosted) rival.Entity.Get<Boosted>().Timer = 10.0f;
+    rival.Body->SetVelocity(row.Before);
+    race.Time->DeltaTime = RaceAiRig::Dt;
+    race.Group->Run();
+    EXPECT_NEAR(glm::distance(rival.Body->Velocity(), row.After), 0.0f, 1e-4f) << row.Name;
+  }
+}
+
+// The destination rule on its own, with the boundaries a level rarely shows.
+TEST(RivalChoice, DestinationRule) {
+  const Vec3 stairs(-12.0f, 0.0f, 0.0f);
+  const Vec3 plank(0.0f, 0.0f, 4.0f);
+  const Vec3 carrier(5.0f, 0.0f, 3.0f);
+  struct Row {
+    const char* Name;
+    int Carried;
+    int Needed;
+    int Limit;
+    int Free;
+    bool Found;
+    float StairsDistance;
+    float PlankDistance;
+    Vec3 Expected;
+  };
+  const Row rows[] = {
+      {"CollectsANearerPlank", 1, 5, 2, 1, true, 8.0f, 4.0f, plank},
+      {"NoFreePlankLeftGoesHome", 1, 5, 2, 0, true, 8.0f, 4.0f, stairs},
+      {"AtTheLimitGoesHome", 2, 5, 2, 3, true, 8.0f, 4.0f, stairs},
+      {"ABiggerLimitKeepsCollecting", 2, 5, 3, 3, true, 8.0f, 4.0f, plank},
+      {"AsFarAsTheStairsGoesHome", 1, 5, 2, 3, true, 4.0f, 4.0f, stairs},
+      {"NearerStairsGoHome", 1, 5, 2, 3, true, 3.0f, 4.0f, stairs},
+      {"NoPlankFoundGoesHome", 1, 5, 2, 3, false, 8.0f, 9999.0f, stairs},
+      {"EnoughToFinishGoesHome", 3, 3, 5, 3, true, 8.0f, 4.0f, stairs},
+      {"OneShortKeepsCollecting", 2, 3, 5, 3, true, 8.0f, 4.0f, plank},
+      {"EmptyHandedTakesThePlank", 0, 5, 2, 1, true, 3.0f, 4.0f, plank},
+      {"EmptyHandedWithoutAPlankChases", 0, 5, 2, 0, false, 3.0f, 9999.0f, carrier},
+      {"NothingNeededGoesHome", 0, 0, 2, 3, true, 8.0f, 4.0f, stairs},
+  };
+  for (const Row& row : rows) {
+    NpcSystem::Situation s;
+    s.Carried = row.Carried;
+    s.Needed = row.Needed;
+    s.CarryLimit = row.Limit;
+    s.FreePlanks = row.Free;
+    s.PlankFound = row.Found;
+    s.StairsDistance = row.StairsDistance;
+    s.PlankDistance = row.PlankDistance;
+    s.Stairs = stairs;
+    s.Plank = plank;
+    s.Carrier = carrier;
+    EXPECT_EQ(NpcSystem::ChooseDestination(s), row.Expected) << row.Name;
+  }
+}
+
 }  // namespace
 }  // namespace Tests

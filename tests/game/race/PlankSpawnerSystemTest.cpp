@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/BoxCollider.h"
 #include "tests/game/race/RaceCoreRig.h"
 
@@ -73,6 +76,41 @@ TEST(PlankSpawnerSystem, BlockedSpotIsRetriedEveryFrame) {
   rig.Frame();
   rig.Frame();
   EXPECT_EQ(rig.Revealed(), 1);
+}
+
+// A revealed plank lands within half the random zone of its stock spot, on each
+// axis by its own half, at the stock's height.
+TEST(PlankSpawnerSystem, RevealsWithinHalfTheRandomZone) {
+  const Engine::Vec2 zones[] = {{4.0f, 2.0f}, {0.0f, 3.0f}, {6.0f, 0.0f}};
+  for (const Engine::Vec2& zone : zones) {
+    SpawnerRig rig;
+    Engine::Ecs::Entity e = rig.Spawner(1, 0, 5, 0.0f, zone);
+    Engine::Transform& stock = RaceCoreRig::ObjectOf(rig.stockPlanks[0]).GetTransform();
+    const Engine::Vec3 home = stock.Position();
+    rig.Frame();  // hides the stock
+    float reachX = 0.0f;
+    float reachZ = 0.0f;
+    for (int trial = 0; trial < 200; ++trial) {
+      // Hide it again at its spot, and let the spawner reveal it once more.
+      PlankSpawner& spawner = e.Get<PlankSpawner>();
+      spawner.PlanksPointer = 0;
+      spawner.Timer = 0.0f;
+      stock.Object().SetActive(false);
+      stock.SetPosition(home);
+      rig.Time->DeltaTime = RaceCoreRig::Dt;
+      rig.Group->Run();
+      ASSERT_TRUE(stock.Object().ActiveSelf()) << zone.x << ", " << zone.y << " trial " << trial;
+      const Engine::Vec3 offset = stock.Position() - home;
+      EXPECT_LE(std::abs(offset.x), 0.5f * zone.x + 1e-5f);
+      EXPECT_LE(std::abs(offset.z), 0.5f * zone.y + 1e-5f);
+      EXPECT_NEAR(offset.y, 0.0f, 1e-6f);
+      reachX = std::max(reachX, std::abs(offset.x));
+      reachZ = std::max(reachZ, std::abs(offset.z));
+    }
+    // Two hundred draws come near the ends of the half zone.
+    EXPECT_GE(reachX, 0.45f * zone.x) << zone.x << ", " << zone.y;
+    EXPECT_GE(reachZ, 0.45f * zone.y) << zone.x << ", " << zone.y;
+  }
 }
 
 }  // namespace

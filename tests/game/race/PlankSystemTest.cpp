@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
+#include "engine/core/Prefs.h"
+#include "engine/sdk/Haptics.h"
+#include "game/utils/VibroService.h"
 #include "tests/game/race/RaceCoreRig.h"
 
 namespace {
@@ -120,16 +126,48 @@ TEST(PlankSystem, ScatterKickIsHorizontalAtTenAndDroppedPlanksWaitASecond) {
   EXPECT_NEAR(frames * RaceCoreRig::Dt, 1.0f, 2.5f * RaceCoreRig::Dt);
 }
 
+// Vibration switched on (in a store of its own); haptics are recorded with the device off.
+struct Vibration {
+  Vibration() {
+    Engine::Prefs::Install(Engine::PrefsStore::InMemory());
+    Engine::MainHaptics().SetDeviceEnabled(false);
+    Engine::MainHaptics().ClearHistory();
+    settings.emplace();
+    settings->SetVibro(true);
+  }
+  ~Vibration() {
+    settings->SetVibro(false);
+    Engine::Prefs::Close();
+    Engine::MainHaptics().ClearHistory();
+  }
+  static const std::vector<Engine::HapticEvent>& Buzzes() { return Engine::MainHaptics().History(); }
+
+  std::optional<Modules::VibroService::VibroSettings> settings;
+};
+
 TEST(PlankSystem, FallenPlankLeavesPlayAndEmptyStacksDropNothing) {
+  Vibration vibration;
   PlankRig rig;
   auto a = rig.AddCharacter("A", {0.0f, 0.0f, 0.0f});
-  RaceCoreRig::MakeCompetitor(a, 1);
-  a.Entity.Get<Knockdown>();  // knocked down with nothing to drop
+  RaceCoreRig::MakeCompetitor(a, 0);  // the player: a drop of its stack buzzes
+  a.Entity.Get<Knockdown>();          // knocked down, and off the ground, with nothing to drop
   Engine::Ecs::Entity fallen = rig.AddPlank({20.0f, -8.0f, 0.0f});
   rig.Frame();
   EXPECT_FALSE(RaceCoreRig::ObjectOf(fallen).ActiveSelf());
   EXPECT_FALSE(fallen.Get<Plank>().InHolder);
+  EXPECT_TRUE(Vibration::Buzzes().empty()) << "an empty stack drops nothing, so nothing buzzes";
+
+  // The same frame with two planks on its back: one drop, one buzz for the whole of it.
+  const Engine::Ecs::Entity carried[] = {rig.AddPlank({0.0f, 1.2f, -0.4f}), rig.AddPlank({0.0f, 1.5f, -0.4f})};
+  for (Engine::Ecs::Entity p : carried) RaceCoreRig::Load(a, p);
+  rig.Frame();
   EXPECT_EQ(a.Anchor().ChildCount(), 0);
+  for (Engine::Ecs::Entity p : carried) {
+    EXPECT_FALSE(p.Get<Plank>().InHolder);
+    EXPECT_EQ(RaceCoreRig::ObjectOf(p).GetTransform().Parent(), &rig.Container->GetTransform());
+  }
+  ASSERT_EQ(Vibration::Buzzes().size(), 1u);
+  EXPECT_EQ(Vibration::Buzzes()[0].Style, Engine::ImpactStyle::Medium);
 }
 
 }  // namespace

@@ -146,4 +146,61 @@ TEST(PlayerSystem, GeyserLiftFreezesHorizontalMotionUnlessTheScreenIsHeld) {
   EXPECT_LE(rig.FlatSpeed(), PlayerSystem::AirborneSpeedCap + 1e-3f);
 }
 
+// One frame of play, with the finger held up the screen (steering towards +z), for
+// a player standing on a platform of some layer and moving at 15 m/s towards +x.
+TEST(PlayerSystem, GroundLayerBoostAndKnockdownSetTheSpeedLimit) {
+  struct Limit {
+    const char* Name;
+    int Layer;  // of the platform under the player
+    bool Boosted;
+    bool Knocked;
+    bool GroundedBefore;
+    bool Grounded;  // afterwards
+    float Speed;    // horizontal, afterwards
+  };
+  const float untouched = 15.0f;
+  const Limit rows[] = {
+      {"Layer0IsGround", 0, false, false, false, true, 5.0f},
+      {"BoostedOnTheGround", 0, true, false, false, true, 8.0f},
+      {"Layer8IsNoGround", 8, false, false, true, false, 0.5f},
+      {"RivalGroundIsNoGroundForThePlayer", 11, false, false, true, false, 0.5f},
+      {"BoostedInTheAir", 8, true, false, true, false, 0.5f},
+      {"KnockedDownOnTheGround", 0, false, true, false, false, untouched},
+      {"KnockedDownBoostedInTheAir", 8, true, true, true, true, untouched},
+  };
+  const Engine::Vec3 platform(10.0f, 0.5f, 0.0f);
+  const Engine::Vec3 start(12.0f, 0.0f, 9.0f);
+  for (const Limit& row : rows) {
+    PlayerRig rig;
+    rig.Scene.AddBox("Platform", platform, {2.0f, 1.0f, 2.0f}, row.Layer);
+    rig.Hold({0.5f, 0.5f});
+    rig.Hold({0.5f, 0.6f});
+    ASSERT_NEAR(rig.system->Direction().y, 1.0f, 1e-5f);
+
+    Engine::Transform& t = rig.runner.Object->GetTransform();
+    t.SetPositionAndRotation({platform.x, 1.0f, platform.z}, Engine::Math::LookRotation({1.0f, 0.0f, 0.0f}));
+    rig.Scene.Physics->SyncFromScene();
+    rig.runner.Body->SetVelocity(start);
+    if (row.Boosted) rig.runner.Entity.Get<Boosted>().Timer = 10.0f;
+    if (row.Knocked) rig.runner.Entity.Get<Knockdown>().Timer = 1.0f;
+    rig.runner.Data().Grounded = row.GroundedBefore;
+    rig.runner.Data().FlyTimer = 0.3f;
+
+    Engine::MainInput().Apply(Engine::PointerAction::Down, Engine::Vec2(0.5f, 0.6f) * Screen);
+    rig.Time->DeltaTime = RaceCoreRig::Dt;
+    rig.Group->Run();
+
+    EXPECT_EQ(rig.runner.Data().Grounded, row.Grounded) << row.Name;
+    EXPECT_NEAR(rig.FlatSpeed(), row.Speed, 1e-3f) << row.Name;
+    if (row.Knocked) {
+      // Left alone: no ground test, no steering, no cap.
+      EXPECT_FLOAT_EQ(rig.runner.Data().FlyTimer, 0.3f) << row.Name;
+      EXPECT_NEAR(glm::distance(rig.Velocity(), start), 0.0f, 1e-4f) << row.Name;
+      EXPECT_NEAR(t.Forward().x, 1.0f, 1e-4f) << row.Name;
+    } else {
+      EXPECT_NEAR(t.Forward().z, 1.0f, 1e-4f) << row.Name << ": turned to the steering";
+    }
+  }
+}
+
 }  // namespace

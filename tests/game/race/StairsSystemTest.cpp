@@ -98,4 +98,30 @@ TEST(StairsSystem, LevelSettingsSetTheTargetAndGhostsShowOnThePlayersStairsOnly)
   EXPECT_EQ(shown(mine.Get<Stairs>()), (std::vector<bool>{false, false, false}));
 }
 
+TEST(StairsSystem, OnlyACarrierWithinTheZoneUnloads) {
+  struct Zone {
+    const char* Name;
+    float Radius;
+    Engine::Vec3 Carrier;  // from the zone's centre
+    bool Unloads;
+  };
+  const Zone rows[] = {
+      {"Inside", 1.5f, {1.4f, 0.0f, 0.0f}, true},
+      {"OnTheEdge", 1.5f, {0.0f, 0.0f, 1.5f}, true},
+      {"JustOutside", 1.5f, {1.6f, 0.0f, 0.0f}, false},
+      {"AWiderZone", 3.0f, {2.5f, 0.0f, 0.0f}, true},
+      {"OutsideAWiderZone", 3.0f, {0.0f, 0.0f, -3.1f}, false},
+      {"HeightCounts", 1.5f, {1.2f, 1.0f, 0.0f}, false},
+  };
+  for (const Zone& row : rows) {
+    StairsRig rig;
+    Engine::Ecs::Entity stairs = rig.AddStairs({0.0f, 0.0f, 0.0f}, row.Radius);
+    stairs.Get<Stairs>().Id = 0;
+    auto carrier = rig.Carrier(0, row.Carrier, 2);
+    rig.Frame();
+    EXPECT_EQ(carrier.Anchor().ChildCount(), row.Unloads ? 0 : 2) << row.Name;
+    EXPECT_EQ(stairs.Get<Stairs>().Planks, row.Unloads ? 2 : 0) << row.Name;
+  }
+}
+
 }  // namespace

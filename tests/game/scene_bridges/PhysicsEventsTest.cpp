@@ -106,16 +106,35 @@ TEST_F(PhysicsEventsTest, ContactsResolveTheOtherEntityThroughBoundAncestorsOrGi
 TEST_F(PhysicsEventsTest, TwoContactsBeforeTheNextFrameLeaveTheLaterOne) {
   Engine::Ecs::Entity first = Slab({0.0f, 0.0f, 0.0f}, true);
   Engine::Ecs::Entity second = Slab({10.0f, 0.0f, 0.0f}, true);
+  Engine::Ecs::Entity third = Slab({-10.0f, 0.0f, 0.0f}, true);
   Engine::SceneObject* ballObject = nullptr;
   Engine::Ecs::Entity ball = Ball({0.0f, 2.0f, 0.0f}, &ballObject);
-  ASSERT_TRUE(StepUntil([&] { return ball.Has<Collidied>(); }));
+
+  // A second listener whose collider sits on a child of its body's object, as a
+  // character's does: its one contact is its own record.
+  Engine::SceneObject& runner = Scene.CreateObject("Runner");
+  runner.GetTransform().SetPosition({-10.0f, 2.0f, 0.0f});
+  runner.AddComponent<Engine::Rigidbody>();
+  Engine::SceneObject& feet = Scene.CreateObject("Feet", &runner);
+  feet.AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
+  auto& element = runner.AddComponent<ViewElement>();
+  auto& listener = runner.AddComponent<CollisionListener>();
+  element._components = {&listener};
+  Engine::Ecs::Entity bystander = World.NewEntity();
+  element.Spawn(bystander, World);
+
+  ASSERT_TRUE(StepUntil([&] { return ball.Has<Collidied>() && bystander.Has<Collidied>(); }));
   ASSERT_EQ(ball.Get<Collidied>().Other, first);
+  ASSERT_EQ(bystander.Get<Collidied>().Other, third);
 
   ballObject->GetTransform().SetPosition({10.0f, 2.0f, 0.0f});
   ballObject->GetComponent<Engine::Rigidbody>()->SetVelocity(Engine::Vec3(0.0f));
   ASSERT_TRUE(StepUntil([&] { return ball.Get<Collidied>().Other == second; }));
+  // Three contacts, one record per listening entity: the ball's later contact
+  // replaced its first, and did not reach the other listener's.
   auto& recorded = World.GetFilter<Engine::Ecs::Inc<Collidied>, Engine::Ecs::Exc<>>();
-  EXPECT_EQ(recorded.Count(), 1);
+  EXPECT_EQ(recorded.Count(), 2);
+  EXPECT_EQ(bystander.Get<Collidied>().Other, third);
 }
 
 TEST_F(PhysicsEventsTest, ATriggerEntryRecordsTheEnteringColliderAndItsEntity) {
