@@ -135,14 +135,13 @@ void MediationCards::SyncAd(Scene& scene, const View& view, MediationSdk& sdk) {
     backdrop.Object().AddComponent<Ui::Button>().AddListener([&sdk] { sdk.ClickAd(); });
     SceneObject& back = backdrop.Object();
     const Color tint = view.Rewarded ? Color{0.56f, 0.36f, 0.95f, 1.0f} : Color{1.0f, 0.55f, 0.2f, 1.0f};
-    SceneObject& creative = Panel(scene, back, "Creative", Centred({470.0f, 600.0f}, {0.0f, -10.0f}), tint, 36.0f,
-                                  12.0f, false)
-                                .Object();
+    SceneObject& creative =
+        Panel(scene, back, "Creative", Centred({470.0f, 600.0f}, {0.0f, -10.0f}), tint, 36.0f, 12.0f, false).Object();
     for (int i = 0; i < 3; ++i) {
       const float x = -120.0f + 120.0f * static_cast<float>(i);
       const Color tile = i == 1 ? Color{1.0f, 0.84f, 0.25f, 1.0f} : Color{1.0f, 1.0f, 1.0f, 0.9f};
-      Panel(scene, creative, "Tile" + std::to_string(i + 1), Centred({96.0f, 96.0f + 40.0f * i}, {x, 80.0f + 20.0f * i}),
-            tile, 16.0f, 6.0f, false);
+      Panel(scene, creative, "Tile" + std::to_string(i + 1),
+            Centred({96.0f, 96.0f + 40.0f * i}, {x, 80.0f + 20.0f * i}), tile, 16.0f, 6.0f, false);
     }
     Text(scene, creative, "Title", Centred({440.0f, 80.0f}, {0.0f, -70.0f}), view.Rewarded ? "GEM QUEST" : "SKY TILES",
          64.0f, kWhite, true)
@@ -196,14 +195,14 @@ void MediationCards::SyncBanner(Scene& scene, const View& view) {
   if (!_banner.IsAlive()) {
     SceneObject& root = CardCanvas(scene, "OrvaneBanner", BannerSortOrder);
     _banner = &root;
-    SceneObject& bar = Panel(scene, root, "Bar",
-                             {Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), {0.0f, 0.0f}, {540.0f, 84.0f}},
-                             view.BannerColor)
-                           .Object();
-    SceneObject& badge =
-        Panel(scene, bar, "Badge", {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), {16.0f, 0.0f}, {48.0f, 30.0f}},
-              {1.0f, 0.84f, 0.25f, 1.0f}, 6.0f, 0.0f, false)
+    SceneObject& bar =
+        Panel(scene, root, "Bar", {Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), {0.0f, 0.0f}, {540.0f, 84.0f}},
+              view.BannerColor)
             .Object();
+    SceneObject& badge = Panel(scene, bar, "Badge",
+                               {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), {16.0f, 0.0f}, {48.0f, 30.0f}},
+                               {1.0f, 0.84f, 0.25f, 1.0f}, 6.0f, 0.0f, false)
+                             .Object();
     Text(scene, badge, "Text", Stretch(), "AD", 20.0f, kInk, true);
     Text(scene, bar, "Text", {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), {30.0f, 0.0f}, {-100.0f, 0.0f}},
          "Sky Tiles: stack, match, build!", 24.0f, {0.85f, 0.87f, 0.92f, 1.0f}, true)

@@ -10,11 +10,16 @@ namespace Engine::Sdk {
 
 const char* AdUnitStateName(AdUnitState state) {
   switch (state) {
-    case AdUnitState::Idle: return "idle";
-    case AdUnitState::Loading: return "loading";
-    case AdUnitState::Ready: return "ready";
-    case AdUnitState::Showing: return "showing";
-    case AdUnitState::Failed: return "failed";
+    case AdUnitState::Idle:
+      return "idle";
+    case AdUnitState::Loading:
+      return "loading";
+    case AdUnitState::Ready:
+      return "ready";
+    case AdUnitState::Showing:
+      return "showing";
+    case AdUnitState::Failed:
+      return "failed";
   }
   return "idle";
 }
@@ -38,7 +43,8 @@ void MediationSdk::AnswerConsent(bool accepted) {
   if (!_consentAsking) return;
   _consentAsking = false;
   PrivacyConsent::Store(accepted ? ConsentAnswer::Accepted : ConsentAnswer::Declined);
-  Log::Info(std::string("MediationSdk: privacy consent ") + (accepted ? "accepted" : "declined; ads are not personalised"));
+  Log::Info(std::string("MediationSdk: privacy consent ") +
+            (accepted ? "accepted" : "declined; ads are not personalised"));
   _initLeft = _settings.InitSeconds;
 }
 
@@ -273,9 +279,9 @@ void MediationSdk::Update(Scene* scene, double realDelta) {
     if (_debuggerShowing) {
       view.DebugText = std::string("SDK key: ") + (_sdkKey.empty() ? "missing" : "set") +
                        "\nInitialised: " + (_initialized ? "yes" : "no") + "\nConsent: " +
-                       (PrivacyConsent::Stored() == ConsentAnswer::Accepted
-                            ? "accepted"
-                            : PrivacyConsent::Stored() == ConsentAnswer::Declined ? "declined" : "not asked") +
+                       (PrivacyConsent::Stored() == ConsentAnswer::Accepted   ? "accepted"
+                        : PrivacyConsent::Stored() == ConsentAnswer::Declined ? "declined"
+                                                                              : "not asked") +
                        "\n";
       for (const auto& [id, unit] : _units) {
         static const char* kFormats[] = {"Interstitial", "Rewarded", "Banner"};

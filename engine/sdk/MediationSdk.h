@@ -39,7 +39,7 @@ struct MediationSettings {
   double CloseButtonSeconds = 3.0;   // an interstitial's close button appears after this long
   double RewardedSeconds = 6.0;      // a rewarded ad must be watched this long for its reward
   double BannerRefreshSeconds = 30.0;
-  bool AskConsent = true;            // show the consent card while no answer is stored
+  bool AskConsent = true;  // show the consent card while no answer is stored
 };
 
 enum class AdFormat { Interstitial, Rewarded, Banner };

@@ -14,7 +14,8 @@ std::vector<NetworkInterfaceInfo> ListNetworkInterfaces() {
   if (getifaddrs(&list) != 0) return out;
   for (ifaddrs* a = list; a != nullptr; a = a->ifa_next) {
     if (a->ifa_name == nullptr) continue;
-    auto it = std::find_if(out.begin(), out.end(), [&](const NetworkInterfaceInfo& i) { return i.Name == a->ifa_name; });
+    auto it =
+        std::find_if(out.begin(), out.end(), [&](const NetworkInterfaceInfo& i) { return i.Name == a->ifa_name; });
     if (it == out.end()) {
       out.push_back({a->ifa_name});
       it = out.end() - 1;

@@ -17,8 +17,6 @@ void UpdateSdks(Scene* scene, double realDelta) {
   Mediation().Update(scene, realDelta);
 }
 
-void ShutdownSdks() {
-  Metrics().SendEventsBuffer();
-}
+void ShutdownSdks() { Metrics().SendEventsBuffer(); }
 
 }  // namespace Engine::Sdk

@@ -8,8 +8,7 @@ namespace Modules::BaseAds {
 const char* const BaseAdsService::MissingProviderError =
     "<color=darkblue>Modules.BaseAds:</color>AdsService: Ads provider is null\nLOOK AT: docs/ads.md";
 
-BaseAdsService::BaseAdsService(std::shared_ptr<AdActionStorage> storage, IAdsProvider* adsProvider,
-                               NoAdsMode noAdsMode)
+BaseAdsService::BaseAdsService(std::shared_ptr<AdActionStorage> storage, IAdsProvider* adsProvider, NoAdsMode noAdsMode)
     : _storage(std::move(storage)), _noAdsMode(noAdsMode) {
   SetProvider(adsProvider);
   Load();

@@ -47,8 +47,8 @@ void DebugLogEventsReceiver::OnVideoAdsWatch(const std::string& adType, const st
 }
 void DebugLogEventsReceiver::OnPaymentSucceed(const std::string& inAppId, const std::string& currency, float price,
                                               const std::string& inappType) {
-  Log("PaymentSucceed", "InAppID: " + inAppId + "\nCurrecy: " + currency + "\nPrice: " + F(price) + "\nInAppType " +
-                            inappType);
+  Log("PaymentSucceed",
+      "InAppID: " + inAppId + "\nCurrecy: " + currency + "\nPrice: " + F(price) + "\nInAppType " + inappType);
 }
 void DebugLogEventsReceiver::OnRateUs(const std::string& showReason, int rateResult) {
   Log("RateUs", "ShowReason: " + showReason + "\nRateResult" + I(rateResult));

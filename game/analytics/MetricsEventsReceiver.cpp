@@ -21,7 +21,9 @@ MetricsValue Bool(bool v) { return MetricsValue(v); }
 
 MetricsParams AdParams(const std::string& adType, const std::string& placement, const std::string& result,
                        bool connection) {
-  return {{"ad_type", Str(adType)}, {"placement", Str(placement)}, {"result", Str(result)},
+  return {{"ad_type", Str(adType)},
+          {"placement", Str(placement)},
+          {"result", Str(result)},
           {"connection", Bool(connection)}};
 }
 
@@ -50,7 +52,9 @@ void MetricsEventsReceiver::OnVideoAdsWatch(const std::string& adType, const std
 void MetricsEventsReceiver::OnPaymentSucceed(const std::string& inAppId, const std::string& currency, float price,
                                              const std::string& inappType) {
   Report("payment_succeed",
-         {{"inapp_id", Str(inAppId)}, {"currency", Str(currency)}, {"price", MetricsValue(price)},
+         {{"inapp_id", Str(inAppId)},
+          {"currency", Str(currency)},
+          {"price", MetricsValue(price)},
           {"inapp_type", Str(inappType)}},
          false);
 }
@@ -87,7 +91,9 @@ void MetricsEventsReceiver::OnError(const std::string& type, const std::string& 
 void MetricsEventsReceiver::OnSkinUnlock(const std::string& skinType, const std::string& skinName,
                                          const std::string& skinRarity, const std::string& unlockType) {
   Report("skin_unlock",
-         {{"skin_type", Str(skinType)}, {"skin_name", Str(skinName)}, {"skin_rarity", Str(skinRarity)},
+         {{"skin_type", Str(skinType)},
+          {"skin_name", Str(skinName)},
+          {"skin_rarity", Str(skinRarity)},
           {"unlock_type", Str(unlockType)}},
          false);
 }

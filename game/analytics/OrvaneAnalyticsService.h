@@ -33,8 +33,8 @@ class OrvaneAnalyticsService : public IAnalyticsService, public Root::ContainerC
   void OnLevelStart(int levelNumber, const std::string& levelName, int levelCount, const std::string& levelDiff,
                     int levelLoop, bool levelRandom, const std::string& LevelType) override;
   void OnLevelFinish(int levelNumber, const std::string& levelName, int levelCount, const std::string& levelDiff,
-                     int levelLoop, bool levelRandom, const std::string& LevelType, const std::string& result,
-                     int time, int progress, int continueForAdCount) override;
+                     int levelLoop, bool levelRandom, const std::string& LevelType, const std::string& result, int time,
+                     int progress, int continueForAdCount) override;
   void OnTutorial(const std::string& stepName) override;
   void OnTechincal(const std::string& stepName, bool firtsStart) override;
   void OnLevelUp(int level) override;

@@ -72,7 +72,8 @@ void OrvanePackInstaller::BindAnalyticsSerivce(IContainer& container) {
   Analytics::OrvaneAnalyticsService::ReceiverList receivers;
   if (_servicesConfig->MetricsEventsReceiver)
     receivers.push_back(std::make_shared<Analytics::EventReceivers::MetricsEventsReceiver>());
-  if (_servicesConfig->DebugLogEnventReceiverInBuild || (DeveloperBuild && _servicesConfig->DebugLogEventReceiverInEditor))
+  if (_servicesConfig->DebugLogEnventReceiverInBuild ||
+      (DeveloperBuild && _servicesConfig->DebugLogEventReceiverInEditor))
     receivers.push_back(std::make_shared<Analytics::EventReceivers::DebugLogEventsReceiver>());
   _analyticsService = std::make_shared<Analytics::OrvaneAnalyticsService>(std::move(receivers));
   container.Bind<Analytics::IAnalyticsService>(_analyticsService);

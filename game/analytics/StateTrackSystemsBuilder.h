@@ -64,7 +64,8 @@ class StateTrackSystemsBuilder : public Engine::SettingsAsset {
   // Throws InjectorException when the container lacks a service or the pacing rule.
   StateTrackSystemsBuilderResult Build(Engine::Ecs::World& world) const;
   // The same on an explicit container (tests).
-  StateTrackSystemsBuilderResult Build(Engine::Ecs::World& world, Root::ContainerComponentModel::IContainer& container) const;
+  StateTrackSystemsBuilderResult Build(Engine::Ecs::World& world,
+                                       Root::ContainerComponentModel::IContainer& container) const;
 };
 
 }  // namespace Modules::OrvanePack::StateTrackers

@@ -53,9 +53,7 @@ void LevelStartsProviderService::SetLevelStarts(int value) {
   Save();
 }
 
-void LevelStartsProviderService::Load() {
-  _recordedStarts = Engine::Prefs::Store().GetInt(LEVEL_STARTS_SAVE_KEY, 0);
-}
+void LevelStartsProviderService::Load() { _recordedStarts = Engine::Prefs::Store().GetInt(LEVEL_STARTS_SAVE_KEY, 0); }
 
 void LevelStartsProviderService::Save() {
   Engine::PrefsStore& store = Engine::Prefs::Store();
