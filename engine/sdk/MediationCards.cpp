@@ -143,11 +143,12 @@ void MediationCards::SyncAd(Scene& scene, const View& view, MediationSdk& sdk) {
       Panel(scene, creative, "Tile" + std::to_string(i + 1),
             Centred({96.0f, 96.0f + 40.0f * i}, {x, 80.0f + 20.0f * i}), tile, 16.0f, 6.0f, false);
     }
-    Text(scene, creative, "Title", Centred({440.0f, 80.0f}, {0.0f, -70.0f}), view.Rewarded ? "GEM QUEST" : "SKY TILES",
+    Text(scene, creative, "Title", Centred({440.0f, 80.0f}, {0.0f, -55.0f}), view.Rewarded ? "GEM QUEST" : "SKY TILES",
          64.0f, kWhite, true)
         .OutlineWidth = 4.0f;
-    Text(scene, creative, "Tagline", Centred({420.0f, 44.0f}, {0.0f, -130.0f}),
-         view.Rewarded ? "Dig deeper, find more gems!" : "Stack the tiles, build the city!", 28.0f, kWhite, true);
+    Text(scene, creative, "Tagline", Centred({440.0f, 40.0f}, {0.0f, -125.0f}),
+         view.Rewarded ? "Dig deep, find gems!" : "Stack tiles, build a city!", 26.0f, kWhite, true)
+        .WordWrap = false;
     SceneObject& install =
         Panel(scene, creative, "Install", Centred({300.0f, 76.0f}, {0.0f, -225.0f}), kWhite, 38.0f, 6.0f, false)
             .Object();

@@ -144,6 +144,7 @@ TEST(PublisherPack, EachRoundPlayedReportsOneStartAndOneFinishAndTheCountGoesOnA
     }
   }
   EXPECT_EQ(expectedCount, 13);
+  EXPECT_GE(ads, 1) << "the bot saw and closed interstitials";
 }
 
 TEST(PublisherPack, AKilledRunLeavesOnlyWholeLinesAndTheNextRunAppends) {
