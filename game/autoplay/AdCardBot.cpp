@@ -39,6 +39,11 @@ bool AdCardBot::Drive(Engine::Scene& scene, Engine::Input& input, double realDel
     input.Apply(Engine::PointerAction::Up, input.PointerPosition());
     return true;
   }
+  // Like a player, it finds the close button a moment after it shows.
+  if (sdk.FullScreenShowing() && !sdk.CloseButtonVisible()) {
+    _looked = 0.0;
+    return true;
+  }
   _looked += realDelta;
   if (_looked < ReadSeconds) return true;
   std::optional<Engine::Vec2> at;
