@@ -33,6 +33,7 @@
 #include "engine/render/UiPass.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/Haptics.h"
+#include "engine/sdk/MediationSdk.h"
 #include "engine/sdk/Sdks.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/vcam/CameraBrain.h"
@@ -195,6 +196,8 @@ void Application::Frame(double realDelta) {
   DispatchPointer();
   // The phone SDKs call back here, on real time: an ad freezes the game clock.
   Sdk::UpdateSdks(&_scenes->GetScene(), _clock.UnscaledDeltaTime());
+  // An ad or the privacy card covers the game: its systems get no pointer.
+  if (Sdk::Mediation().TakesPointer()) MainInput().HoldBackForThisFrame();
   auto start = std::chrono::steady_clock::now();
 
   while (_clock.ConsumeFixedStep()) {

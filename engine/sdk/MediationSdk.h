@@ -124,6 +124,8 @@ class MediationSdk {
   bool ConsentCardShowing() const { return _consentAsking; }
   bool FullScreenShowing() const { return _showing != nullptr; }
   bool DebuggerShowing() const { return _debuggerShowing; }
+  // A full-screen card is up (consent, an ad, the test screen): the game gets no pointer.
+  bool TakesPointer() const { return _consentAsking || _showing != nullptr || _debuggerShowing; }
   bool CloseButtonVisible() const;
   // Seconds left on the card's countdown (close for interstitials, reward for rewarded).
   double CountdownLeft() const;
