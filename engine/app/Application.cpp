@@ -33,6 +33,8 @@
 #include "engine/render/UiPass.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/Haptics.h"
+#include "engine/sdk/MediationSdk.h"
+#include "engine/sdk/Sdks.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VcamTypes.h"
@@ -113,6 +115,7 @@ bool Application::SetUp() {
   }
   // Headless runs keep a record of haptics calls but never rumble a controller.
   MainHaptics().SetDeviceEnabled(!_options.Headless);
+  Sdk::ResetSdks();
   if (!_options.Headless && !OpenWindow()) return false;
   if (!InstallContent(*_scenes, _options.ContentDir)) return false;
   InstallContentAssets(ProgramContent());
@@ -191,6 +194,10 @@ void Application::Frame(double realDelta) {
   if (_window && !PollWindow()) _quit = true;
   if (_pointerDriver) _pointerDriver(MainInput());
   DispatchPointer();
+  // The phone SDKs call back here, on real time: an ad freezes the game clock.
+  Sdk::UpdateSdks(&_scenes->GetScene(), _clock.UnscaledDeltaTime());
+  // An ad or the privacy card covers the game: its systems get no pointer.
+  if (Sdk::Mediation().TakesPointer()) MainInput().HoldBackForThisFrame();
   auto start = std::chrono::steady_clock::now();
 
   while (_clock.ConsumeFixedStep()) {
@@ -247,6 +254,7 @@ int Application::Run() {
     if (_options.Frames && _framesRun >= *_options.Frames) break;
   }
   Log::Info("Application: stopped after " + std::to_string(_framesRun) + " frames");
+  Sdk::ShutdownSdks();  // queued analytics go out before the store closes
   WriteReport();
   _loader.reset();  // joins the worker before anything it might touch goes
   _nav.reset();

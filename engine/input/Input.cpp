@@ -12,6 +12,7 @@ void Input::BeginFrame() {
   ++_frame;
   _pressedThisFrame = false;
   _releasedThisFrame = false;
+  _heldBack = false;
   if (_script) ApplyScriptFrame();
 }
 

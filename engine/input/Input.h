@@ -36,9 +36,14 @@ class Input {
   // held counts as a move, a release while up only moves.
   void Apply(PointerAction action, Vec2 position);
 
-  bool PointerDown() const { return _pressedThisFrame; }
-  bool Pointer() const { return _held; }
-  bool PointerUp() const { return _releasedThisFrame; }
+  bool PointerDown() const { return _pressedThisFrame && !_heldBack; }
+  bool Pointer() const { return _held && !_heldBack; }
+  bool PointerUp() const { return _releasedThisFrame && !_heldBack; }
+
+  // For the rest of this frame the pointer reads as up: a full-screen overlay (an
+  // ad) has taken it after the UI saw it. The next BeginFrame gives it back.
+  void HoldBackForThisFrame() { _heldBack = true; }
+  bool HeldBack() const { return _heldBack; }
   Vec2 PointerPosition() const { return _position; }
   int ScreenWidth() const { return _screenWidth; }
   int ScreenHeight() const { return _screenHeight; }
@@ -61,6 +66,7 @@ class Input {
   bool _held = false;
   bool _pressedThisFrame = false;
   bool _releasedThisFrame = false;
+  bool _heldBack = false;
   int _screenWidth = DefaultScreenWidth;
   int _screenHeight = DefaultScreenHeight;
   float _pixelScale = 1.0f;

@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "game/autoplay/AdCardBot.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/PackReport.h"
 #include "game/autoplay/RunRecorder.h"
 
 namespace Modules::Autoplay {
@@ -14,10 +16,11 @@ namespace Modules::Autoplay {
 void InstallRunSession(Engine::Application& app) {
   auto recorder = std::make_shared<RunRecorder>();
   std::shared_ptr<AutoplayBot> bot = app.Options().Autoplay ? std::make_shared<AutoplayBot>() : nullptr;
+  auto cards = std::make_shared<AdCardBot>();
   const int rounds = app.Options().Rounds.value_or(0);
   if (bot) Engine::Log::Info("Autoplay: the bot plays the player");
 
-  app.SetPointerDriver([&app, recorder, bot, rounds](Engine::Input& input) {
+  app.SetPointerDriver([&app, recorder, bot, cards, rounds](Engine::Input& input) {
     Engine::Scene& scene = app.Scenes().GetScene();
     const auto& clock = app.GetClock();
     const size_t before = recorder->Rounds().size();
@@ -27,9 +30,12 @@ void InstallRunSession(Engine::Application& app) {
       app.RequestQuit(0);
       return;
     }
+    // The ad SDK's cards come first: while one is up the game gets no input.
+    if (bot && cards->Drive(scene, input, clock.UnscaledDeltaTime())) return;
     if (bot) bot->Drive(scene, input, static_cast<float>(clock.DeltaTime()));
   });
   app.AddReportSection([recorder](Engine::ReportWriter& report) { recorder->WriteReport(report); });
+  app.AddReportSection(WritePackReport);
 }
 
 }  // namespace Modules::Autoplay

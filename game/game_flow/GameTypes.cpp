@@ -1,6 +1,8 @@
 #include "game/game_flow/GameTypes.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "game/ads/AdsTypes.h"
+#include "game/analytics/AnalyticsTypes.h"
 #include "game/cameras/CameraTypes.h"
 #include "game/currency/CurrencyTypes.h"
 #include "game/frame/FrameTypes.h"
@@ -28,6 +30,8 @@ void RegisterGameTypes() {
   RegisterRaceTypes();
   RegisterRaceAiTypes();
   RegisterHudTypes();
+  RegisterAdsTypes();
+  RegisterAnalyticsTypes();
   Engine::SettingsTypes().Register<Rungmark::RungmarkProvider>("RungmarkProvider");
 }
 

@@ -53,6 +53,7 @@ void RungmarkProvider::Describe(Engine::FieldList<RungmarkProvider>& f) {
   f.Field("tutorialConfig", &RungmarkProvider::tutorialConfig);
   f.Field("finishConfig", &RungmarkProvider::finishConfig);
   f.Field("namesList", &RungmarkProvider::namesList);
+  f.Field("_stateTrackSystems", &RungmarkProvider::_stateTrackSystems);
   f.Field("plankHolderConfig", &RungmarkProvider::plankHolderConfig);
 }
 
@@ -88,6 +89,16 @@ std::unique_ptr<SystemGroup> RungmarkProvider::GetSystems(Engine::Ecs::World& wo
     return group;
   }
 
+  // The publisher pack's trackers; a pack that is not installed leaves the game without them.
+  std::unique_ptr<SystemGroup> stateTrackSystems;
+  if (_stateTrackSystems) {
+    try {
+      stateTrackSystems = std::move(_stateTrackSystems->Build(world).StateTrackSystems());
+    } catch (const Root::ContainerComponentModel::InjectorException& e) {
+      Engine::Log::Error(std::string("RungmarkProvider: the state trackers are not built: ") + e.what());
+    }
+  }
+
   group->Add<GameInit>();
   group->Add<PlayersSetupSystem>(*colorConfig.Get());
   group->Add<CharacterSystem>(*characterConfig.Get());
@@ -107,6 +118,7 @@ std::unique_ptr<SystemGroup> RungmarkProvider::GetSystems(Engine::Ecs::World& wo
   group->Add<TutorialArrowsSystem>(*colorConfig.Get());
   group->Add<LevelNumberSystem>();
   group->Add<PlayerProgressBarSystem>(*stairsConfig.Get(), *colorConfig.Get(), *namesList.Get());
+  if (stateTrackSystems) group->Add(std::move(stateTrackSystems));
   group->Add<EndGameStateProcessing>(*finishConfig.Get());
   group->Add<EventGroup::StateCleanupSystem>();
   group->Add<EventHandlers::OnRestartRoundEnter>();

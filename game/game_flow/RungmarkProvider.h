@@ -6,6 +6,7 @@
 #include "engine/scene/Asset.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SettingsAsset.h"
+#include "game/analytics/StateTrackSystemsBuilder.h"
 #include "game/frame/ISystemsProvider.h"
 #include "game/hud/NamesList.h"
 #include "game/race/RaceSettings.h"
@@ -23,6 +24,7 @@ class RungmarkProvider : public Engine::SettingsAsset, public Root::ECS::ISystem
   Engine::AssetRef<TutorialConfig> tutorialConfig;
   Engine::AssetRef<FinishConfig> finishConfig;
   Engine::AssetRef<NamesList> namesList;
+  Engine::AssetRef<OrvanePack::StateTrackers::StateTrackSystemsBuilder> _stateTrackSystems;
   Engine::AssetRef<PlankHolderConfig> plankHolderConfig;
 
   static void Describe(Engine::FieldList<RungmarkProvider>& f);

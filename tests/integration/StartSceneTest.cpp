@@ -13,11 +13,13 @@
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneLoading.h"
 #include "engine/core/Clock.h"
+#include "engine/core/PrefsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/sdk/Consent.h"
 #include "game/game_flow/GameTypes.h"
 #include "tests/support/TempDir.h"
 
@@ -69,6 +71,9 @@ std::string Describe(const Color& c) {
 TEST(StartScene, TheProgramShowsHazeTrackGrassAndTheRedPlayer) {
   Tests::TempDir dir;
   const std::filesystem::path shot = dir / "start.png";
+  // A player who has answered the privacy card before: the scene itself shows.
+  std::filesystem::create_directories(dir / "data");
+  Engine::PrefsStore::Open(dir / "data" / "prefs.db")->SetInt(Engine::Sdk::PrivacyConsent::PrefsKey, 1);
   const Outcome run =
       RunProgram("--data-dir " + (dir / "data").string() + " --screenshot " + shot.string() + " --at-frame 2");
   ASSERT_EQ(run.ExitCode, 0) << run.Output;

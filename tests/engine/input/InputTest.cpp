@@ -129,3 +129,22 @@ TEST(InputTest, HeadlessStateStaysUpWithTheDefaultScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputTest, APointerHeldBackReadsAsUpForTheRestOfTheFrameOnly) {
+  Engine::Input input;
+  input.BeginFrame();
+  input.Apply(Engine::PointerAction::Down, Engine::Vec2(10.0f, 20.0f));
+  ASSERT_TRUE(input.PointerDown());
+  input.HoldBackForThisFrame();
+  EXPECT_FALSE(input.PointerDown());
+  EXPECT_FALSE(input.Pointer());
+  EXPECT_TRUE(input.HeldBack());
+  EXPECT_EQ(input.PointerPosition(), Engine::Vec2(10.0f, 20.0f)) << "where it is stays known";
+  input.BeginFrame();
+  EXPECT_FALSE(input.HeldBack());
+  EXPECT_TRUE(input.Pointer()) << "the finger is still down in the next frame";
+}
+
+}  // namespace

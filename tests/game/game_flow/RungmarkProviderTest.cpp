@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/Haptics.h"
+#include "game/ads/InterstitialShowDecider.h"
+#include "game/analytics/OrvaneAnalyticsService.h"
+#include "game/analytics/TrackerServices.h"
 #include "game/frame/AppContainer.h"
 
 namespace Modules::Rungmark {
@@ -32,7 +36,24 @@ RungmarkProvider FullProvider() {
   p.finishConfig.Target = std::make_shared<FinishConfig>();
   p.namesList.Target = std::make_shared<NamesList>();
   p.plankHolderConfig.Target = std::make_shared<PlankHolderConfig>();
+  p._stateTrackSystems.Target = std::make_shared<OrvanePack::StateTrackers::StateTrackSystemsBuilder>();
   return p;
+}
+
+// What the publisher pack binds for the state trackers.
+void BindPackServices(Root::ContainerComponentModel::IContainer& c) {
+  using namespace OrvanePack::StateTrackers;
+  c.Bind<OrvanePack::Analytics::IAnalyticsService>(std::make_shared<OrvanePack::Analytics::OrvaneAnalyticsService>(
+      OrvanePack::Analytics::OrvaneAnalyticsService::ReceiverList{}));
+  c.Bind<IConnectionStatusService>(std::make_shared<ConnectionStatusService>());
+  c.Bind<IContinueForAdCounterService>(std::make_shared<ContinueForAdCounter>());
+  c.Bind<ICurrentLevelProviderService>(std::make_shared<CurrentLevelProvider>());
+  c.Bind<ILevelInfoProviderSerivce>(std::make_shared<LevelInfoProvider>(nullptr));
+  c.Bind<ILevelProgressProviderService>(std::make_shared<LevelProgressProviderService>());
+  c.Bind<ILevelResultProviderService>(std::make_shared<LevelResultProvider>());
+  c.Bind<ILevelTimerService>(std::make_shared<LevelTimer>());
+  c.Bind<ILevelStartsProviderService>(std::make_shared<LevelStartsProviderService>());
+  c.Bind<BaseAds::InterstitialShowDecider>(std::make_shared<BaseAds::InterstitialShowDecider>(30.0f, nullptr, 4));
 }
 
 TEST(RungmarkProvider, WithoutTheAppContainerItWarnsVibratesOnceAndStaysEmpty) {
@@ -59,6 +80,7 @@ TEST(RungmarkProvider, BuildsTheGameGroupInItsFixedOrder) {
   Engine::SceneManager scenes(clock);
   scenes.GetScene().CreateObject("Application").AddComponent<Root::ContainerComponentModel::AppContainer>();
   ASSERT_NE(Root::ContainerComponentModel::AppContainer::Instance(), nullptr);
+  BindPackServices(*Root::ContainerComponentModel::AppContainer::Instance());
 
   World world;
   SystemGroup root(world);
@@ -85,6 +107,19 @@ TEST(RungmarkProvider, BuildsTheGameGroupInItsFixedOrder) {
                                              "TutorialArrowsSystem",
                                              "LevelNumberSystem",
                                              "PlayerProgressBarSystem",
+                                             "group StateTrackSystems",
+                                             "  Modules::OrvanePack::StateTrackers::ContinueForAdTrackSystem",
+                                             "  Modules::OrvanePack::StateTrackers::CurrentLevelTrackSystem",
+                                             "  Modules::OrvanePack::StateTrackers::LevelProgressTrackSystem",
+                                             "  Modules::OrvanePack::StateTrackers::LevelResultTrackSystem",
+                                             "  Modules::OrvanePack::StateTrackers::LevelTimerTrackSystem",
+                                             "  Modules::OrvanePack::StateTrackers::LevelStartsTrackSystem",
+                                             "  Modules::OrvanePack::StateTrackers::LevelCompletedEventSubmiter",
+                                             "  Modules::OrvanePack::StateTrackers::LevelFailedEventSubmiter",
+                                             "  Modules::OrvanePack::StateTrackers::LevelRestartedEventSubmiter",
+                                             "  Modules::OrvanePack::StateTrackers::LevelStartedEventSubmiter",
+                                             "  Modules::OrvanePack::StateTrackers::InterstitialAdInvoker",
+                                             "  Modules::OrvanePack::StateTrackers::RoundResultSeenSystem",
                                              "EndGameStateProcessing",
                                              "Modules::EventGroup::StateCleanupSystem",
                                              "Modules::Rungmark::EventHandlers::OnRestartRoundEnter",
@@ -97,6 +132,23 @@ TEST(RungmarkProvider, BuildsTheGameGroupInItsFixedOrder) {
   EXPECT_EQ(group->Describe(), expected);
   EXPECT_EQ(endFrame.Describe(),
             (std::vector<std::string>{"one-frame Modules::EventGroup::StateEnter", "one-frame Geysered"}));
+}
+
+TEST(RungmarkProvider, WithoutThePacksServicesTheGameRunsWithoutTheTrackersAndSaysWhy) {
+  Engine::GameClock clock;
+  Engine::SceneManager scenes(clock);
+  scenes.GetScene().CreateObject("Application").AddComponent<Root::ContainerComponentModel::AppContainer>();
+  World world;
+  SystemGroup root(world);
+  SystemGroup endFrame(world, "EndFrame");
+  RungmarkProvider provider = FullProvider();
+  Engine::Log::ScopedCapture capture;
+  auto group = provider.GetSystems(world, endFrame, root);
+  const auto members = group->Describe();
+  EXPECT_EQ(std::count(members.begin(), members.end(), "group StateTrackSystems"), 0);
+  EXPECT_EQ(members.size(), 28u) << "every game system is still there";
+  EXPECT_TRUE(capture->Contains(Engine::LogLevel::Error, "the state trackers are not built"));
+  EXPECT_TRUE(capture->Contains(Engine::LogLevel::Error, "is not at container"));
 }
 
 TEST(RungmarkProvider, ASettingsReferenceLeftOutIsAnErrorAndAnEmptyGroup) {
