@@ -91,12 +91,15 @@ void OrvaneAnalyticsService::SendAdAvailableEvent() {
 
 void OrvaneAnalyticsService::CollectSessionStateDataFromProviders() {
   SessionState::LevelNumber = _currentLevelProvider->GetCurrentLevel();
-  SessionState::LevelName = _levelInfoProvider->GetLevelName(SessionState::LevelNumber);
+  // The number is one-based and the catalogue's lookups take an index: the name,
+  // loop and random flag reported are those of the level being played.
+  const int levelIndex = SessionState::LevelNumber - 1;
+  SessionState::LevelName = _levelInfoProvider->GetLevelName(levelIndex);
   SessionState::LevelCount = _levelStartsProvider->GetLevelStart();
-  SessionState::LevelDiff = _levelInfoProvider->GetLevelDifficulty(SessionState::LevelNumber);
-  SessionState::LevelLoop = _levelInfoProvider->GetLoopCount(SessionState::LevelNumber);
-  SessionState::LevelRandom = _levelInfoProvider->IsRandomlyAsigned(SessionState::LevelNumber);
-  SessionState::LevelType = _levelInfoProvider->GetLevelType(SessionState::LevelNumber);
+  SessionState::LevelDiff = _levelInfoProvider->GetLevelDifficulty(levelIndex);
+  SessionState::LevelLoop = _levelInfoProvider->GetLoopCount(levelIndex);
+  SessionState::LevelRandom = _levelInfoProvider->IsRandomlyAsigned(levelIndex);
+  SessionState::LevelType = _levelInfoProvider->GetLevelType(levelIndex);
   SessionState::Time = _levelTimer->GetCurrentTime();
   SessionState::Progress = _levelProgressProvider->GetProgress();
   SessionState::ContinueForAdCount = _continueForAdCounter->GetContinueForAdAmount();

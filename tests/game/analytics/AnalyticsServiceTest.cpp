@@ -84,19 +84,28 @@ TEST_F(Service, PlacementIsEmptyUntilAnInterstitialEventAndABannerWatchIsAlwaysB
                      "first: watch banner banner watched online", "second: watch banner banner watched online"}));
 }
 
-TEST_F(Service, CollectingReadsEveryTrackerForTheStoredLevelNumber) {
+TEST_F(Service, CollectingReadsEveryTrackerForTheLevelBeingPlayed) {
   using namespace StateTrackers;
-  container.Component<ICurrentLevelProviderService>()->SetCurrentLevel(10);
   container.Component<ILevelStartsProviderService>()->SetLevelStarts(12);
   container.Component<ILevelResultProviderService>()->SetLevelResult(LevelResults::LevelFailed);
   container.Component<ILevelProgressProviderService>()->SetProgress(0.5f);
-  service->CollectSessionStateDataFromProviders();
-  service->SendLevelStartedEvent();
-  service->SendLevelCompletedEvent();
-  // Level number 10 of a 10-level catalogue: its second loop, picked at random.
-  EXPECT_EQ(log[0].substr(0, 13), "first: start ");
-  EXPECT_NE(log[0].find(" 12 normal 1 random normal"), std::string::npos) << log[0];
-  EXPECT_NE(log[2].find(" 12 normal 1 random normal failed 0 50 0"), std::string::npos) << log[2];
+  // One-based level numbers of a 10-level catalogue: the name, loop and random flag
+  // are those of the level played, so number 1 is the catalogue's first entry.
+  struct Case {
+    int Number;
+    const char* Expected;
+  } cases[] = {{1, "first: start 1 levels/level_0.json 12 normal 0 listed normal"},
+               {10, "first: start 10 levels/level_9.json 12 normal 0 listed normal"},
+               {11, " 12 normal 1 random normal"}};
+  for (const Case& c : cases) {
+    log.clear();
+    container.Component<ICurrentLevelProviderService>()->SetCurrentLevel(c.Number);
+    service->CollectSessionStateDataFromProviders();
+    service->SendLevelStartedEvent();
+    service->SendLevelCompletedEvent();
+    EXPECT_NE(log[0].find(c.Expected), std::string::npos) << log[0];
+    EXPECT_NE(log[2].find(" failed 0 50 0"), std::string::npos) << log[2];
+  }
 }
 
 TEST(MetricsReceiverTest, ALevelStartIsSevenTypedKeysInOrderAndSendsTheBuffer) {
