@@ -122,13 +122,13 @@ TEST_F(Trackers, ACompletedRoundMadeLateInTheFrameReportsOnceInTheNextFrameWithT
   EXPECT_TRUE(decider->IgnoreNextShow()) << "level 0 is below the threshold: the flag waits";
   Enter<GamePlayState>();  // a press between frames
   Frame();
-  ASSERT_EQ(log, std::vector<std::string>{"start 1 levels/level_1.json 1 normal 0 listed normal"});
+  ASSERT_EQ(log, std::vector<std::string>{"start 1 levels/level_0.json 1 normal 0 listed normal"});
   Engine::Clock().Tick(12.7);
   Frame(EnterLate<RoundCompletedState>());
   EXPECT_EQ(Finishes(), 0) << "made after the trackers: not seen in its own frame";
   Frame();
   ASSERT_EQ(Finishes(), 1);
-  EXPECT_EQ(log.back(), "finish 1 levels/level_1.json 1 normal 0 listed normal completed 12 100 0");
+  EXPECT_EQ(log.back(), "finish 1 levels/level_0.json 1 normal 0 listed normal completed 12 100 0");
   for (int i = 0; i < 5; ++i) Frame();
   Enter<RestartRoundState>();  // the result screen's retry button
   Frame();
@@ -159,8 +159,8 @@ TEST_F(Trackers, ARestartDuringTheRoundReportsRestartedWithItsTimeAndCountsStart
   Enter<GamePlayState>();
   Frame();
   ASSERT_EQ(log.size(), 3u);
-  EXPECT_EQ(log[1], "finish 1 levels/level_1.json 1 normal 0 listed normal restarted 12 0 0");
-  EXPECT_EQ(log[2], "start 1 levels/level_1.json 2 normal 0 listed normal");
+  EXPECT_EQ(log[1], "finish 1 levels/level_0.json 1 normal 0 listed normal restarted 12 0 0");
+  EXPECT_EQ(log[2], "start 1 levels/level_0.json 2 normal 0 listed normal");
 }
 
 TEST_F(Trackers, LevelTransitionsAskThePacingRuleWithTheZeroBasedLevel) {
