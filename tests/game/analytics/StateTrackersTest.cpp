@@ -145,8 +145,8 @@ TEST_F(Trackers, AFailedRoundReportsFailedWithoutProgress) {
   Frame();
   Frame();
   ASSERT_EQ(Finishes(), 1);
-  EXPECT_EQ(log.back().substr(0, 10), "finish 10 ");
-  EXPECT_NE(log.back().find(" 1 normal 1 random normal failed 3 0 0"), std::string::npos) << log.back();
+  // Index 9 is the last level of the 10-level catalogue: still its first loop, listed.
+  EXPECT_EQ(log.back(), "finish 10 levels/level_9.json 1 normal 0 listed normal failed 3 0 0");
 }
 
 TEST_F(Trackers, ARestartDuringTheRoundReportsRestartedWithItsTimeAndCountsStartsOn) {
