@@ -1,6 +1,7 @@
 #include "game/hazards/HazardTypes.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "game/hazards/FallCatcher.h"
 #include "game/hazards/HazardSettings.h"
 #include "game/hazards/HazardTemplates.h"
 #include "game/hazards/KnockdownSensor.h"
@@ -19,6 +20,7 @@ void RegisterHazardTypes() {
   components.Register<BoostTemplate>("BoostTemplate");
   components.Register<RandomBoostSpawnTemplate>("RandomBoostSpawnTemplate");
   components.Register<CollectableTemplate>("CollectableTemplate");
+  components.Register<FallCatcher>("FallCatcher");
 
   Engine::SettingsRegistry& settings = Engine::SettingsTypes();
   settings.Register<BallConfig>("BallConfig");
