@@ -83,7 +83,12 @@ void LerpCoinSystem::Run() {
       const Engine::Ray ray = camera->ScreenPointToRay(Engine::Vec2(s.x, s.y));
       const Engine::Vec3 end = ray.Origin + ray.Direction * ScreenDepth;
       const float t = flight.LerpTime > 0.0f ? flight.Timer / flight.LerpTime : 1.0f;
-      coin->GetTransform().SetPosition(Engine::Math::Lerp(flight.Origin, end, t));
+      Engine::Transform& coinTransform = coin->GetTransform();
+      coinTransform.SetPosition(Engine::Math::Lerp(flight.Origin, end, t));
+      // Face up to the camera and grow on the way, so the coin reads as the
+      // counter's coin however far down the ray the counter's point lies.
+      coinTransform.SetRotation(Engine::Math::LookRotation(ray.Direction));
+      coinTransform.SetLocalScale(Engine::Vec3(1.0f + GrowOnFlight * Engine::Math::Clamp01(t)));
     }
     if (flight.LerpTime <= flight.Timer) {
       if (coin != nullptr) coin->SetActive(false);

@@ -42,6 +42,8 @@ class LerpCoinSystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs
  public:
   // How far in front of the camera a flying coin ends, under the counter.
   static constexpr float ScreenDepth = 30.0f;
+  // How much bigger a coin is when it reaches the counter than where it lay.
+  static constexpr float GrowOnFlight = 1.2f;
 
   void Init() override;
   void Run() override;
