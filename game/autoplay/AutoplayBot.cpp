@@ -35,7 +35,7 @@ constexpr float kDrag = 0.08f;
 // Seconds a result screen is left to animate in before the bot clicks.
 constexpr float kReadTime = 0.8f;
 // How much longer than the straight way a run past a boost or a coin may be (m).
-constexpr float kPickupDetour = 3.0f;
+constexpr float kPickupDetour = 2.0f;
 
 }  // namespace
 
@@ -98,11 +98,13 @@ void AutoplayBot::Steer(Engine::Input& input, const RaceView& race, Engine::Ecs:
   float bestDetour = kPickupDetour;
   for (const Vec3& p : HazardTally::Pickups(world)) {
     const float extra = Engine::Math::Distance(player->Position, p) + Engine::Math::Distance(p, target) - direct;
-    if (extra < bestDetour && Engine::Math::Distance(player->Position, p) > 0.3f) {
+    const bool ahead = Engine::Math::Dot(p - player->Position, target - player->Position) > 0.0f;
+    if (ahead && extra < bestDetour && Engine::Math::Distance(player->Position, p) > 0.3f) {
       bestDetour = extra;
       target = p;
     }
   }
+  target = HazardTally::AroundObstacles(player->Position, target, HazardTally::Obstacles(world));
   Vec3 to = target - player->Position;
   to.y = 0.0f;
   if (_detourFor > 0.0f) to = _detour;

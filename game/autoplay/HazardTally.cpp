@@ -1,5 +1,8 @@
 #include "game/autoplay/HazardTally.h"
 
+#include <cmath>
+
+#include "engine/anim/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "game/hazards/HazardComponents.h"
 #include "game/race/RaceComponents.h"
@@ -91,6 +94,54 @@ std::vector<Engine::Vec3> HazardTally::Pickups(World& world) {
     if (object != nullptr && object->ActiveInHierarchy()) out.push_back(object->GetTransform().Position());
   }
   return out;
+}
+
+std::vector<HazardTally::Obstacle> HazardTally::Obstacles(World& world) {
+  std::vector<Obstacle> out;
+  auto& geysers = world.GetFilter<Inc<Geyser, SceneView>>();
+  for (int i : geysers.Iterate()) {
+    if (geysers.Get1(i).Work && geysers.Get2(i).Transform != nullptr)
+      out.push_back({geysers.Get2(i).Transform->Position(), GeyserRadius});
+  }
+  auto& platforms = world.GetFilter<Inc<Platform, SceneView>>();
+  for (int i : platforms.Iterate()) {
+    const Platform& platform = platforms.Get1(i);
+    const Engine::Animator* animator = platform.Animator.Get();
+    const bool down = animator != nullptr && animator->IsInState("Fall");
+    if ((platform.Tremor || down) && platforms.Get2(i).Transform != nullptr)
+      out.push_back({platforms.Get2(i).Transform->Position(), PlatformRadius});
+  }
+  return out;
+}
+
+Engine::Vec3 HazardTally::AroundObstacles(const Engine::Vec3& from, const Engine::Vec3& target,
+                                          const std::vector<Obstacle>& obstacles) {
+  Engine::Vec3 d = target - from;
+  d.y = 0.0f;
+  const float length = Engine::Math::Magnitude(d);
+  if (length < 0.1f) return target;
+  const Engine::Vec3 u = d / length;
+  const Obstacle* first = nullptr;
+  float firstAlong = length;
+  float firstSide = 0.0f;
+  for (const Obstacle& o : obstacles) {
+    Engine::Vec3 c = o.Center - from;
+    c.y = 0.0f;
+    const float along = Engine::Math::Dot(c, u);
+    // Already inside one: run on and out of it rather than back across it.
+    if (Engine::Math::Magnitude(c) < o.Radius * 0.8f) continue;
+    if (along <= 0.0f || along >= firstAlong) continue;
+    const float side = u.x * c.z - u.z * c.x;  // >0: the obstacle lies to the left of the way
+    if (std::abs(side) >= o.Radius) continue;
+    first = &o;
+    firstAlong = along;
+    firstSide = side;
+  }
+  if (first == nullptr) return target;
+  // Pass it on the side the way already leans to.
+  const Engine::Vec3 left(-u.z, 0.0f, u.x);
+  const float away = firstSide > 0.0f ? -1.0f : 1.0f;
+  return first->Center + left * (away * (first->Radius + 0.6f));
 }
 
 }  // namespace Modules::Autoplay

@@ -37,6 +37,20 @@ class HazardTally {
   // Visible boosts and untaken coins: where they are.
   static std::vector<Engine::Vec3> Pickups(Engine::Ecs::World& world);
 
+  // Round places to run around: working geysers (they hold a runner that keeps
+  // steering) and platforms that tremble or are down.
+  static constexpr float GeyserRadius = 2.0f;
+  static constexpr float PlatformRadius = 2.2f;
+  struct Obstacle {
+    Engine::Vec3 Center{0.0f};
+    float Radius = 0.0f;
+  };
+  static std::vector<Obstacle> Obstacles(Engine::Ecs::World& world);
+  // Where to head for on the way from `from` to `target`: the target itself, or
+  // a point beside the first obstacle that lies across the straight way.
+  static Engine::Vec3 AroundObstacles(const Engine::Vec3& from, const Engine::Vec3& target,
+                                      const std::vector<Obstacle>& obstacles);
+
  private:
   static uint64_t Key(const Engine::Ecs::Entity& e) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(e.Id)) << 16) | e.Gen;

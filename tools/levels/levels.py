@@ -143,7 +143,10 @@ def hazards(plan, hw):
             if k in plan["platformTiles"][m]:
                 kids.append({"prefab": "prefabs/platform.json", "name": "Platform %d" % (k + 1), "position": r3([x, 0, mz])})
             else:
-                kids.append(box("Stone %d" % (k + 1), [x, -0.5, mz], [2.96, 1, 3], STONE, collider=True, smooth=0.2))
+                # A little wider and deeper than its slot, so no seam is left for a ground ray to slip through.
+                stone = box("Stone %d" % (k + 1), [x, -0.5, mz], [2.98, 1, 3], STONE, collider=True, smooth=0.2)
+                stone["components"][1]["Size"] = [1.04, 1, 1.04]
+                kids.append(stone)
                 sid = "moat%d_spot%d" % (m + 1, k + 1)
                 spots.append("#" + sid)
                 kids.append({"id": sid, "name": "Landing %d" % (k + 1), "position": r3([x, 0.05, mz])})
@@ -324,14 +327,14 @@ LEVELS = [
          npcSpeed=1.05, stairsZ=35.0, stairsSpacing=3.6, planks=60, spawners=[(6.0, 26.0, 14, 8, 12, 0.6)],
          moats=[16.0], platformTiles=[[0, 2, 4]], coinRows=4),
     # Balls, geysers and boosts together.
-    dict(file="level_08.json", name="Level 8", seed=88, hw=12.0, z0=-3.0, z1=55.0, runners=6, target=12, carry=5,
-         npcSpeed=1.15, stairsZ=41.0, stairsSpacing=3.6, planks=76, rocks=[(8.0, 30.0, 0.9), (-8.0, 12.0, 0.8)],
+    dict(file="level_08.json", name="Level 8", seed=88, hw=12.0, z0=-3.0, z1=55.0, runners=6, target=12, carry=4,
+         npcSpeed=1.05, stairsZ=41.0, stairsSpacing=3.6, planks=76, rocks=[(8.0, 30.0, 0.9), (-8.0, 12.0, 0.8)],
          spawners=[(-7.0, 24.0, 16, 10, 14, 0.5), (7.0, 16.0, 16, 10, 14, 0.5)],
          balls=[(0.0, 20.0), (-6.0, 32.0)], geysers=[(4.0, 10.0), (-3.0, 26.0)],
          boostSpawns=[(-5.0, 8.0), (5.0, 28.0), (0.0, 34.0)], coinRows=5),
     # Everything: two moats of platforms, balls, a geyser, boosts.
-    dict(file="level_09.json", name="Level 9", seed=99, hw=12.0, z0=-3.0, z1=59.0, runners=6, target=12, carry=5,
-         npcSpeed=1.2, stairsZ=45.0, stairsSpacing=3.6, planks=84, rocks=[(-8.0, 33.0, 0.9)],
+    dict(file="level_09.json", name="Level 9", seed=99, hw=12.0, z0=-3.0, z1=59.0, runners=6, target=12, carry=4,
+         npcSpeed=1.05, stairsZ=45.0, stairsSpacing=3.6, planks=84, rocks=[(-8.0, 33.0, 0.9)],
          spawners=[(7.0, 8.0, 16, 10, 14, 0.5), (-7.0, 28.0, 16, 10, 14, 0.5)],
          moats=[14.0, 38.0], platformTiles=[[1, 3, 5], [0, 2, 4, 6]], balls=[(5.0, 24.0), (-4.0, 30.0)],
          geysers=[(2.0, 22.0)], boostSpawns=[(-6.0, 20.0), (6.0, 32.0)], coinRows=5),
