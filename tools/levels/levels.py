@@ -232,6 +232,13 @@ def level(plan):
         runners.append({"prefab": "prefabs/character.json", "name": "Runner %d" % (i + 1),
                         "position": r3([x, 0.02, start_z])})
     objs.append({"name": "Characters", "children": runners})
+    # Far below the whole course: whatever falls off for any reason is put back at the start line.
+    spots = [{"id": "start%d" % (i + 1), "name": "Start %d" % (i + 1),
+              "position": r3([(i - (n - 1) / 2) * 2.2, 0.05, start_z])} for i in range(n)]
+    objs.append({"name": "Safety Net", "children": spots + [
+        {"name": "Catcher", "layer": "Ignore Raycast", "position": r3([0, -14, (z0 + z1) / 2]),
+         "components": [{"type": "BoxCollider", "Size": r3([2 * hw + 40, 4, z1 - z0 + 40]), "IsTrigger": True},
+                        {"type": "FallCatcher", "LandingSpots": ["#start%d" % (i + 1) for i in range(n)]}]}]})
 
     # Keep planks off walls, rocks, the pool, the spawners, the start line and the drop-off zones.
     blocked = [(x, z, r + 1.3) for (x, z, r) in plan.get("rocks", [])]
