@@ -111,6 +111,24 @@ TEST_F(BoostSpawns, NothingDropsOutsidePlayOrAfterTheLastPoint) {
   EXPECT_FALSE(a->ActiveInHierarchy()) << "each point drops once";
 }
 
+// A point whose boost is gone would block every point behind it for good; it is
+// spent instead and the next point drops its boost.
+TEST_F(BoostSpawns, APointWhoseBoostIsGoneIsSkipped) {
+  Engine::SceneObject *gone = nullptr, *b = nullptr;
+  AddBoost(rig, {0, 5, 0}, &gone);
+  AddBoost(rig, {0, 5, 0}, &b);
+  AddSpawnPoint(rig, {3.0f, 2.0f, 0.0f}, 1.0f, *gone);
+  AddSpawnPoint(rig, {-3.0f, 2.0f, 0.0f}, 1.0f, *b);
+  rig.Init();
+  rig.Frame();
+  rig.Scene.Objects.Destroy(*gone);
+  rig.Scene.Objects.EndOfFrame();
+  rig.EnterState<Modules::EventGroup::GamePlayState>();
+  rig.Frames(2);
+  EXPECT_TRUE(b->ActiveInHierarchy());
+  EXPECT_EQ(rig.World.GetFilter<Engine::Ecs::Inc<RandomBoostSpawn>>().Count(), 0);
+}
+
 class Boosts : public ::testing::Test {
  protected:
   Boosts() { rig.Add<BoostSystem>(); }
