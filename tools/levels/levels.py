@@ -243,7 +243,8 @@ def level(plan):
     # Keep planks off walls, rocks, the pool, the spawners, the start line and the drop-off zones.
     blocked = [(x, z, r + 1.3) for (x, z, r) in plan.get("rocks", [])]
     blocked += [(sx, sz, 2.2) for (sx, sz, *_rest) in plan.get("spawners", [])]
-    blocked += [(gx, gz, 2.3) for (gx, gz) in plan.get("geysers", [])]
+    # Planks lie right at the edge of a geyser's column: a tempting pickup that may cost a stack.
+    blocked += [(gx, gz, 1.2) for (gx, gz) in plan.get("geysers", [])]
     blocked += [(bx, bz, 1.6) for (bx, bz) in plan.get("balls", [])]
     def free_spot(placed):
         for _ in range(2000):
