@@ -128,8 +128,12 @@ Engine::Vec3 HazardTally::AroundObstacles(const Engine::Vec3& from, const Engine
     Engine::Vec3 c = o.Center - from;
     c.y = 0.0f;
     const float along = Engine::Math::Dot(c, u);
-    // Already inside one: run on and out of it rather than back across it.
+    // Already inside one: run on and out of it rather than back across it. And
+    // a target inside one is worth going in for.
     if (Engine::Math::Magnitude(c) < o.Radius * 0.8f) continue;
+    Engine::Vec3 t = o.Center - target;
+    t.y = 0.0f;
+    if (Engine::Math::Magnitude(t) < o.Radius) continue;
     if (along <= 0.0f || along >= firstAlong) continue;
     const float side = u.x * c.z - u.z * c.x;  // >0: the obstacle lies to the left of the way
     if (std::abs(side) >= o.Radius) continue;

@@ -86,6 +86,7 @@ TEST(HazardTally, TheBotRunsAroundTheFirstObstacleAcrossItsWay) {
       {"behind the runner", {{V(0, 0, -4), 2.0f}}, false},
       {"beyond the target", {{V(0, 0, 14), 2.0f}}, false},
       {"standing in it already", {{V(0.5f, 0, 0.5f), 2.0f}}, false},
+      {"the target lies in it", {{V(0.5f, 0, 9.0f), 2.0f}}, false},
       {"straight ahead", {{V(0.3f, 0, 5), 2.0f}}, true},
       {"the nearer of two", {{V(0, 0, 8), 2.0f}, {V(-0.5f, 0, 4), 2.0f}}, true},
   };
