@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "game/autoplay/HazardTally.h"
 #include "game/game_flow/StateTransitionButton.h"
 #include "game/game_flow/TTSButton.h"
 
@@ -33,6 +34,8 @@ constexpr float kOriginY = 0.3f;
 constexpr float kDrag = 0.08f;
 // Seconds a result screen is left to animate in before the bot clicks.
 constexpr float kReadTime = 0.8f;
+// How much longer than the straight way a run past a boost or a coin may be (m).
+constexpr float kPickupDetour = 2.0f;
 
 }  // namespace
 
@@ -70,7 +73,7 @@ std::optional<Vec2> AutoplayBot::FindResultButton(Engine::Scene& scene, bool res
   return next ? next : again;
 }
 
-void AutoplayBot::Steer(Engine::Input& input, const RaceView& race) {
+void AutoplayBot::Steer(Engine::Input& input, const RaceView& race, Engine::Ecs::World& world) {
   auto player = race.Player();
   if (!player) return;
   Vec3 target = player->Position;
@@ -90,6 +93,18 @@ void AutoplayBot::Steer(Engine::Input& input, const RaceView& race) {
     }
     if (planks.empty() && stairs) target = *stairs;
   }
+  // A boost or a coin close to the way there is worth the small detour.
+  const float direct = Engine::Math::Distance(player->Position, target);
+  float bestDetour = kPickupDetour;
+  for (const Vec3& p : HazardTally::Pickups(world)) {
+    const float extra = Engine::Math::Distance(player->Position, p) + Engine::Math::Distance(p, target) - direct;
+    const bool ahead = Engine::Math::Dot(p - player->Position, target - player->Position) > 0.0f;
+    if (ahead && extra < bestDetour && Engine::Math::Distance(player->Position, p) > 0.3f) {
+      bestDetour = extra;
+      target = p;
+    }
+  }
+  target = HazardTally::AroundObstacles(player->Position, target, HazardTally::Obstacles(world));
   Vec3 to = target - player->Position;
   to.y = 0.0f;
   if (_detourFor > 0.0f) to = _detour;
@@ -153,11 +168,11 @@ void AutoplayBot::Drive(Engine::Scene& scene, Engine::Input& input, float deltaT
       if (auto area = FindStartArea(scene)) {
         if (_cooldown <= 0.0f) Click(input, *area);
       } else if (race.Player()) {
-        Steer(input, race);  // the first level starts with a drag instead of a press
+        Steer(input, race, *world);  // the first level starts with a drag instead of a press
       }
       break;
     case RaceState::GamePlay:
-      Steer(input, race);
+      Steer(input, race, *world);
       break;
     case RaceState::RoundCompleted:
     case RaceState::RoundFailed:

@@ -25,7 +25,7 @@ class AutoplayBot {
 
  private:
   void Click(Engine::Input& input, Engine::Vec2 at);
-  void Steer(Engine::Input& input, const RaceView& race);
+  void Steer(Engine::Input& input, const RaceView& race, Engine::Ecs::World& world);
   void ReleaseIfHeld(Engine::Input& input);
   std::optional<Engine::Vec2> FindStartArea(Engine::Scene& scene) const;
   std::optional<Engine::Vec2> FindResultButton(Engine::Scene& scene, bool restart) const;

@@ -13,6 +13,15 @@ namespace Modules::Autoplay {
 
 namespace {
 
+void WriteHazards(Engine::ReportWriter& report, const HazardCounts& h) {
+  report.Field("knockdowns_player", static_cast<int64_t>(h.PlayerKnockdowns));
+  report.Field("knockdowns_rivals", static_cast<int64_t>(h.RivalKnockdowns));
+  report.Field("boosts_taken", static_cast<int64_t>(h.BoostsTaken));
+  report.Field("boosts_taken_by_player", static_cast<int64_t>(h.PlayerBoosts));
+  report.Field("coins", static_cast<int64_t>(h.Coins));
+  report.Field("platforms_fell", static_cast<int64_t>(h.PlatformsFell));
+}
+
 int CurrentLevel(Engine::Scene& scene) {
   for (Root::ECS::EcsStartup* startup : scene.FindComponents<Root::ECS::EcsStartup>()) {
     if (startup->Systems() == nullptr) continue;
@@ -29,6 +38,7 @@ void RunRecorder::Poll(Engine::Scene& scene, double time) {
   RaceView race(*world);
   _lastEntities = world->EntityCount();
   _peakEntities = std::max(_peakEntities, _lastEntities);
+  _tally.Poll(*world);
   // The winner record lives for a frame only, so it is caught as it passes.
   if (const int winner = race.Winner(); winner >= 0) _winner = winner;
   const Engine::Ecs::Entity entity = race.StateEntity();
@@ -39,12 +49,14 @@ void RunRecorder::Poll(Engine::Scene& scene, double time) {
     _levelPlayed = CurrentLevel(scene);
     _startedAt = time;
     _winner = -1;
+    _tally.Reset();
   } else if (state == RaceState::RoundCompleted || state == RaceState::RoundFailed) {
     Round round;
     round.Level = _levelPlayed;
     round.Completed = state == RaceState::RoundCompleted;
     round.WinnerId = _winner;
     round.Seconds = time - _startedAt;
+    round.Hazards = _tally.Counts();
     _rounds.push_back(round);
     Engine::Log::Info("Run: round " + std::to_string(_rounds.size()) + " on level " + std::to_string(round.Level) +
                       (round.Completed ? " completed" : " failed") + ", winner " + std::to_string(round.WinnerId));
@@ -71,6 +83,9 @@ void RunRecorder::WriteReport(Engine::ReportWriter& report) const {
     report.End();
   }
   report.End();
+  report.BeginObject("hazards");
+  WriteHazards(report, _tally.RunCounts());
+  report.End();
   report.BeginObject("entities");
   report.Field("peak", static_cast<int64_t>(_peakEntities));
   report.Field("last", static_cast<int64_t>(_lastEntities));
@@ -83,6 +98,7 @@ void RunRecorder::WriteReport(Engine::ReportWriter& report) const {
     report.Field("winner", static_cast<int64_t>(r.WinnerId));
     report.Field("winner_is_player", r.WinnerId == 0);
     report.Field("seconds", r.Seconds);
+    WriteHazards(report, r.Hazards);
     report.End();
   }
   report.End();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ecs/Entity.h"
+#include "game/autoplay/HazardTally.h"
 #include "game/autoplay/RaceView.h"
 
 namespace Engine {
@@ -25,6 +26,7 @@ class RunRecorder {
     bool Completed = false;
     int WinnerId = -1;
     double Seconds = 0.0;
+    HazardCounts Hazards;
   };
 
   // Once per frame; `time` is the game clock.
@@ -35,6 +37,7 @@ class RunRecorder {
 
  private:
   WorldFinder _worlds;
+  HazardTally _tally;
   Engine::Ecs::Entity _seenState;
   int _levelPlayed = 0;
   int _winner = -1;

@@ -14,6 +14,11 @@
 #include "game/game_flow/OnRoundCompletedEnter.h"
 #include "game/game_flow/OnRoundFailedEnter.h"
 #include "game/game_flow/StateCleanupSystem.h"
+#include "game/hazards/BallSystem.h"
+#include "game/hazards/BoostSystems.h"
+#include "game/hazards/CoinSystems.h"
+#include "game/hazards/GeyserSystem.h"
+#include "game/hazards/PlatformSystem.h"
 #include "game/hazards/VanishingSystem.h"
 #include "game/hud/ArrowStairsSystem.h"
 #include "game/hud/ArrowTargetSystem.h"
@@ -46,8 +51,10 @@ const char* const RungmarkProvider::MissingContainerWarning =
 void RungmarkProvider::Describe(Engine::FieldList<RungmarkProvider>& f) {
   f.Field("playerConfig", &RungmarkProvider::playerConfig);
   f.Field("npcConfig", &RungmarkProvider::npcConfig);
+  f.Field("ballConfig", &RungmarkProvider::ballConfig);
   f.Field("stairsConfig", &RungmarkProvider::stairsConfig);
   f.Field("characterConfig", &RungmarkProvider::characterConfig);
+  f.Field("platformConfig", &RungmarkProvider::platformConfig);
   f.Field("colorConfig", &RungmarkProvider::colorConfig);
   f.Field("cameraFocusConfig", &RungmarkProvider::cameraFocusConfig);
   f.Field("tutorialConfig", &RungmarkProvider::tutorialConfig);
@@ -60,8 +67,10 @@ void RungmarkProvider::Describe(Engine::FieldList<RungmarkProvider>& f) {
 const char* RungmarkProvider::MissingSettings() const {
   if (!playerConfig) return "playerConfig";
   if (!npcConfig) return "npcConfig";
+  if (!ballConfig) return "ballConfig";
   if (!stairsConfig) return "stairsConfig";
   if (!characterConfig) return "characterConfig";
+  if (!platformConfig) return "platformConfig";
   if (!colorConfig) return "colorConfig";
   if (!cameraFocusConfig) return "cameraFocusConfig";
   if (!tutorialConfig) return "tutorialConfig";
@@ -101,18 +110,26 @@ std::unique_ptr<SystemGroup> RungmarkProvider::GetSystems(Engine::Ecs::World& wo
 
   group->Add<GameInit>();
   group->Add<PlayersSetupSystem>(*colorConfig.Get());
+  group->Add<BallSystem>(*ballConfig.Get());
   group->Add<CharacterSystem>(*characterConfig.Get());
   group->Add<WinAnimatorSystem>(*finishConfig.Get());
+  group->Add<GeyserSystem>();
   group->Add<PlayerSystem>(*playerConfig.Get());
   group->Add<PlankSystem>(*colorConfig.Get());
   group->Add<StairsSystem>(*stairsConfig.Get(), *colorConfig.Get());
   group->Add<NpcSystem>(*npcConfig.Get(), *stairsConfig.Get());
+  group->Add<PlatformSystem>(*platformConfig.Get());
+  group->Add<BoostSystem>();
   group->Add<LerpSystem>();
   group->Add<HolderSystem>(*plankHolderConfig.Get());
   group->Add<VanishingSystem>();
+  group->Add<CollectableSystem>();
+  group->Add<LerpCoinSystem>();
   group->Add<CameraFocusSystem>(*cameraFocusConfig.Get());
   group->Add<PlankSpawnerSystem>();
+  group->Add<BoostSpawnSystem>();
   group->Add<RoundCompletionTracker>(*stairsConfig.Get());
+  group->Add<BoostTimerSystem>();
   group->Add<ArrowTargetSystem>(*tutorialConfig.Get());
   group->Add<ArrowStairsSystem>(*colorConfig.Get());
   group->Add<TutorialArrowsSystem>(*colorConfig.Get());

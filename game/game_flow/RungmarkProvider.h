@@ -8,6 +8,7 @@
 #include "engine/scene/SettingsAsset.h"
 #include "game/analytics/StateTrackSystemsBuilder.h"
 #include "game/frame/ISystemsProvider.h"
+#include "game/hazards/HazardSettings.h"
 #include "game/hud/NamesList.h"
 #include "game/race/RaceSettings.h"
 
@@ -17,8 +18,10 @@ class RungmarkProvider : public Engine::SettingsAsset, public Root::ECS::ISystem
  public:
   Engine::AssetRef<PlayerConfig> playerConfig;
   Engine::AssetRef<NpcConfig> npcConfig;
+  Engine::AssetRef<BallConfig> ballConfig;
   Engine::AssetRef<StairsConfig> stairsConfig;
   Engine::AssetRef<CharacterConfig> characterConfig;
+  Engine::AssetRef<PlatformConfig> platformConfig;
   Engine::AssetRef<ColorConfig> colorConfig;
   Engine::AssetRef<CameraFocusConfig> cameraFocusConfig;
   Engine::AssetRef<TutorialConfig> tutorialConfig;

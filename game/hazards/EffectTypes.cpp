@@ -3,6 +3,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/hazards/DebugObjects.h"
 #include "game/hazards/FireworksManager.h"
+#include "game/hazards/HazardTypes.h"
 
 namespace Modules {
 
@@ -10,6 +11,7 @@ void RegisterEffectTypes() {
   Engine::ComponentTypes().Register<FireworkManager>("FireworkManager");
   Engine::ComponentTypes().Register<HideInPlaymode>("HideInPlaymode");
   Engine::ComponentTypes().Register<DebugButtons>("DebugButtons");
+  RegisterHazardTypes();
 }
 
 }  // namespace Modules

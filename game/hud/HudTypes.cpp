@@ -2,6 +2,8 @@
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/hud/ArrowStairs2D.h"
+#include "game/hud/BoostTimer.h"
+#include "game/hud/CollectableCounter.h"
 #include "game/hud/LevelNumber.h"
 #include "game/hud/NamesList.h"
 #include "game/hud/PlayerProgressBar.h"
@@ -14,6 +16,8 @@ void RegisterHudTypes() {
   Engine::ComponentTypes().Register<LevelNumber>("LevelNumber");
   Engine::ComponentTypes().Register<ArrowStairs2D>("ArrowStairs2D");
   Engine::ComponentTypes().Register<TutorialArrows>("TutorialArrows");
+  Engine::ComponentTypes().Register<BoostTimer>("BoostTimer");
+  Engine::ComponentTypes().Register<CollectableCounter>("CollectableCounter");
   Engine::SettingsTypes().Register<NamesList>("NamesList");
 }
 

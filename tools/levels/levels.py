@@ -1,5 +1,5 @@
 # Generates content/levels/level_0N.json: course, decoration, runners, planks, spawners, staircases, finish.
-# Run from anywhere: python3 tools/levels/levels.py (rewrites the three levels).
+# Run from anywhere: python3 tools/levels/levels.py (rewrites every level).
 import json, math, os, random
 
 # The repository's content folder, found from this script's place in tools/levels.
@@ -31,6 +31,20 @@ def box(name, center, size, color, layer=None, collider=False, smooth=None, shad
     if collider: comps.append({"type": "BoxCollider"})
     o["components"] = comps
     return o
+
+def carve(rects, hole):
+    # The rectangles minus one hole (x0, x1, z0, z1): up to four pieces each.
+    hx0, hx1, hz0, hz1 = hole
+    out = []
+    for (x0, x1, z0, z1) in rects:
+        if hx1 <= x0 or hx0 >= x1 or hz1 <= z0 or hz0 >= z1:
+            out.append((x0, x1, z0, z1)); continue
+        if z0 < hz0: out.append((x0, x1, z0, hz0))
+        if hz1 < z1: out.append((x0, x1, hz1, z1))
+        a, b = max(z0, hz0), min(z1, hz1)
+        if x0 < hx0: out.append((x0, hx0, a, b))
+        if hx1 < x1: out.append((hx1, x1, a, b))
+    return out
 
 def ground(rects):
     # Walkable: layer 0 boxes whose tops are at y = 0.
@@ -103,11 +117,86 @@ def plank(pid, name, x, z, yaw):
 def staircase(name, x, z):
     return {"prefab": "prefabs/staircase.json", "name": name, "position": r3([x, 0, z])}
 
+
+STONE, WATER_DEEP = [0.66, 0.68, 0.74], [0.2, 0.5, 0.8]
+
+def moat_tiles(hw):
+    # Tiles of 3 m across a moat, leaving at least half a metre of bank inside each wall.
+    return int((2 * hw - 1.8) // 3.0)
+
+def hazards(plan, hw):
+    # Balls, geysers, moats crossed by falling platforms and stone tiles, boost spawn points.
+    out = []
+    balls = [{"prefab": "prefabs/ball.json", "name": "Ball %d" % (i + 1), "position": r3([x, 0.76, z]),
+              "rotation": [0, 180, 0]} for i, (x, z) in enumerate(plan.get("balls", []))]
+    if balls: out.append({"name": "Balls", "children": balls})
+    geysers = [{"prefab": "prefabs/geyser.json", "name": "Geyser %d" % (i + 1), "position": r3([x, 0, z])}
+               for i, (x, z) in enumerate(plan.get("geysers", []))]
+    if geysers: out.append({"name": "Geysers", "children": geysers})
+    for m, mz in enumerate(plan.get("moats", [])):
+        kids, spots = [], []
+        # Tiles of 3 m across the moat: falling platforms where the plan says, stone elsewhere.
+        n = moat_tiles(hw)
+        left = -1.5 * n + 1.5
+        for k in range(n):
+            x = left + 3.0 * k
+            if k in plan["platformTiles"][m]:
+                kids.append({"prefab": "prefabs/platform.json", "name": "Platform %d" % (k + 1), "position": r3([x, 0, mz])})
+            else:
+                # A little wider and deeper than its slot, so no seam is left for a ground ray to slip through.
+                stone = box("Stone %d" % (k + 1), [x, -0.5, mz], [2.98, 1, 3], STONE, collider=True, smooth=0.2)
+                stone["components"][1]["Size"] = [1.04, 1, 1.04]
+                kids.append(stone)
+                sid = "moat%d_spot%d" % (m + 1, k + 1)
+                spots.append("#" + sid)
+                kids.append({"id": sid, "name": "Landing %d" % (k + 1), "position": r3([x, 0.05, mz])})
+        # The moat itself: banks, dark water far below the deck, and the catcher under it.
+        width = 3.0 * n
+        kids.append(box("Bank Near", [0, -1.6, mz - 1.45], [width, 3.2, 0.1], [0.5, 0.42, 0.34], shadows=False))
+        kids.append(box("Bank Far", [0, -1.6, mz + 1.45], [width, 3.2, 0.1], [0.5, 0.42, 0.34], shadows=False))
+        kids.append({"name": "Moat Water", "position": r3([0, -2.6, mz]), "scale": r3([width, 1, 3]),
+                     "components": [{"type": "MeshRenderer", "Mesh": "Plane", "Color": WATER_DEEP, "Smoothness": 0.9,
+                                     "CastShadows": False}]})
+        kids.append({"name": "Catcher", "layer": "Ignore Raycast", "position": r3([0, -4.5, mz]),
+                     "components": [{"type": "BoxCollider", "Size": r3([width + 2, 3, 5]), "IsTrigger": True},
+                                    {"type": "FallCatcher", "LandingSpots": spots}]})
+        out.append({"name": "Moat %d" % (m + 1), "children": kids})
+    spawns, hidden = [], []
+    for i, (x, z) in enumerate(plan.get("boostSpawns", [])):
+        bid = "boost%d" % (i + 1)
+        hidden.append({"prefab": "prefabs/boost.json", "id": bid, "name": "Boost %d" % (i + 1),
+                       "position": r3([x, 1.0, z])})
+        spawns.append({"prefab": "prefabs/boost_spawn.json", "name": "Boost Spawn %d" % (i + 1),
+                       "position": r3([x, 2.0, z]),
+                       "overrides": {":RandomBoostSpawnTemplate": {"Radius": 2.5, "BoostGO": "#" + bid}}})
+    for i, (x, z) in enumerate(plan.get("boosts", [])):
+        hidden.append({"prefab": "prefabs/boost.json", "name": "Free Boost %d" % (i + 1), "position": r3([x, 1.0, z])})
+    if hidden: out.append({"name": "Boosts", "children": hidden + spawns})
+    return out
+
+def coins(plan, hw, start_z, zs):
+    # Short rows of coins along the course, on their own random stream.
+    rng = random.Random(plan["seed"] * 7 + 3)
+    out, rows = [], plan.get("coinRows", 3)
+    for r in range(rows):
+        z = start_z + 3.0 + (zs - start_z - 6.0) * (r + 0.5) / rows
+        if any(abs(z - mz) < 2.4 for mz in plan.get("moats", [])): z += 3.0
+        x = rng.uniform(-hw + 2.5, hw - 2.5 - 3.0)
+        dx, dz = rng.choice([(1.2, 0.0), (0.9, 0.9), (-0.9, 0.9)])
+        for k in range(4):
+            cx = max(-hw + 1.2, min(hw - 1.2, x + dx * k))
+            out.append({"prefab": "prefabs/coin.json", "name": "Coin %d" % (len(out) + 1),
+                        "position": r3([cx, 0, z + dz * k])})
+    return [{"name": "Coins", "children": out}]
+
 def level(plan):
     rng = random.Random(plan["seed"])
     hw, z0, z1, T, zs = plan["hw"], plan["z0"], plan["z1"], plan["target"], plan["stairsZ"]
     objs = []
-    objs += ground(plan.get("ground", [(-hw, hw, z0, z1)]))
+    rects = plan.get("ground", [(-hw, hw, z0, z1)])
+    for mz in plan.get("moats", []):
+        rects = carve(rects, (-1.5 * moat_tiles(hw), 1.5 * moat_tiles(hw), mz - 1.5, mz + 1.5))
+    objs += ground(rects)
     walls = [wall("Wall L", -hw, -hw + 0.4, z0, z1), wall("Wall R", hw - 0.4, hw, z0, z1),
              wall("Wall Back", -hw, hw, z0, z0 + 0.4), wall("Wall Front", -hw, hw, z1 - 0.4, z1)]
     if "pool" in plan:
@@ -129,6 +218,7 @@ def level(plan):
                          "components": [{"type": "MeshRenderer", "Mesh": "Cylinder", "Color": [0.36, 0.75, 0.38]}]})
         objs.append({"name": "Pool", "children": pads})
     objs += decoration(hw, z0, z1, rng)
+    objs += hazards(plan, hw)
 
     objs.append({"prefab": "prefabs/level_config.json", "name": "LevelConfig",
                  "overrides": {":LevelConfigTemplate": {"PlanksForWin": T, "EnemyMaxPlanksInHand": plan["carry"],
@@ -142,10 +232,20 @@ def level(plan):
         runners.append({"prefab": "prefabs/character.json", "name": "Runner %d" % (i + 1),
                         "position": r3([x, 0.02, start_z])})
     objs.append({"name": "Characters", "children": runners})
+    # Far below the whole course: whatever falls off for any reason is put back at the start line.
+    spots = [{"id": "start%d" % (i + 1), "name": "Start %d" % (i + 1),
+              "position": r3([(i - (n - 1) / 2) * 2.2, 0.05, start_z])} for i in range(n)]
+    objs.append({"name": "Safety Net", "children": spots + [
+        {"name": "Catcher", "layer": "Ignore Raycast", "position": r3([0, -14, (z0 + z1) / 2]),
+         "components": [{"type": "BoxCollider", "Size": r3([2 * hw + 40, 4, z1 - z0 + 40]), "IsTrigger": True},
+                        {"type": "FallCatcher", "LandingSpots": ["#start%d" % (i + 1) for i in range(n)]}]}]})
 
     # Keep planks off walls, rocks, the pool, the spawners, the start line and the drop-off zones.
     blocked = [(x, z, r + 1.3) for (x, z, r) in plan.get("rocks", [])]
     blocked += [(sx, sz, 2.2) for (sx, sz, *_rest) in plan.get("spawners", [])]
+    # Planks lie right at the edge of a geyser's column: a tempting pickup that may cost a stack.
+    blocked += [(gx, gz, 1.2) for (gx, gz) in plan.get("geysers", [])]
+    blocked += [(bx, bz, 1.6) for (bx, bz) in plan.get("balls", [])]
     def free_spot(placed):
         for _ in range(2000):
             x = rng.uniform(-hw + 1.3, hw - 1.3)
@@ -155,6 +255,7 @@ def level(plan):
                 px0, px1, pz0, pz1 = plan["pool"]
                 if px0 - 1.3 < x < px1 + 1.3 and pz0 - 1.3 < z < pz1 + 1.3: continue
             if any(math.hypot(x - a, z - b) < 1.4 for a, b in placed): continue
+            if any(abs(z - mz) < 2.6 for mz in plan.get("moats", [])): continue
             return x, z
         raise RuntimeError("no room for a plank")
     placed = []
@@ -201,12 +302,13 @@ def level(plan):
     objs.append({"name": "Finish Area", "children": [block, stripe,
                   {"prefab": "prefabs/finish.json", "name": "Finish",
                    "position": r3([0, top_y, (front + back) / 2])}]})
+    objs += coins(plan, hw, start_z, zs)
     root = {"name": plan["name"], "children": objs}
     return dump(root) + "\n"
 
 LEVELS = [
     dict(file="level_01.json", name="Level 1", seed=11, hw=8.0, z0=-3.0, z1=31.0, runners=3, target=7, carry=1,
-         npcSpeed=0.45, stairsZ=22.0, stairsSpacing=4.0, planks=24),
+         npcSpeed=0.45, stairsZ=22.0, stairsSpacing=4.0, planks=24, coinRows=2),
     dict(file="level_02.json", name="Level 2", seed=22, hw=10.0, z0=-3.0, z1=43.0, runners=4, target=10, carry=4,
          npcSpeed=1.0, stairsZ=31.0, stairsSpacing=3.6, planks=28, rocks=[(-5.0, 16.0, 0.9), (5.0, 10.0, 0.8)],
          spawners=[(0.0, 19.0, 14, 8, 12, 0.6)]),
@@ -214,7 +316,36 @@ LEVELS = [
          npcSpeed=1.15, stairsZ=41.0, stairsSpacing=3.6, planks=40,
          ground=[(-12, -4, -3, 57), (4, 12, -3, 57), (-4, 4, -3, 17), (-4, 4, 25, 57)], pool=(-4, 4, 17, 25),
          rocks=[(8.0, 12.0, 0.9), (-7.5, 30.0, 1.0), (0.0, 9.0, 0.8), (1.5, 33.0, 0.7)],
-         spawners=[(-8.0, 9.0, 16, 10, 14, 0.5), (8.0, 31.0, 16, 10, 14, 0.5)]),
+         spawners=[(-8.0, 9.0, 16, 10, 14, 0.5), (8.0, 31.0, 16, 10, 14, 0.5)], coinRows=4),
+    # Speed boosts on their own: one lies in sight, spawn points drop the rest.
+    dict(file="level_04.json", name="Level 4", seed=44, hw=10.0, z0=-3.0, z1=45.0, runners=4, target=11, carry=4,
+         npcSpeed=1.0, stairsZ=33.0, stairsSpacing=3.6, planks=44, rocks=[(6.0, 20.0, 0.8)],
+         spawners=[(-5.0, 18.0, 12, 8, 12, 0.6)], boosts=[(0.0, 6.5)],
+         boostSpawns=[(-4.0, 12.0), (5.0, 25.0), (0.0, 18.0)], coinRows=4),
+    # Rolling balls on their own.
+    dict(file="level_05.json", name="Level 5", seed=55, hw=10.0, z0=-3.0, z1=45.0, runners=4, target=11, carry=4,
+         npcSpeed=1.05, stairsZ=33.0, stairsSpacing=3.6, planks=48, rocks=[(-6.0, 22.0, 0.8)],
+         spawners=[(5.0, 17.0, 14, 8, 12, 0.6)], balls=[(-6.0, 14.0), (6.0, 26.0)], coinRows=4),
+    # Geysers on their own.
+    dict(file="level_06.json", name="Level 6", seed=66, hw=11.0, z0=-3.0, z1=49.0, runners=5, target=11, carry=4,
+         npcSpeed=1.05, stairsZ=37.0, stairsSpacing=3.6, planks=58, rocks=[(7.5, 28.0, 0.8)],
+         spawners=[(-7.0, 16.0, 14, 8, 12, 0.6)], geysers=[(-3.0, 11.0), (4.0, 19.0), (-2.0, 27.0)], coinRows=4),
+    # Falling platforms on their own: a moat crossed by platforms and stone tiles.
+    dict(file="level_07.json", name="Level 7", seed=77, hw=10.0, z0=-3.0, z1=47.0, runners=5, target=11, carry=4,
+         npcSpeed=1.05, stairsZ=35.0, stairsSpacing=3.6, planks=60, spawners=[(6.0, 26.0, 14, 8, 12, 0.6)],
+         moats=[16.0], platformTiles=[[0, 2, 4]], coinRows=4),
+    # Balls, geysers and boosts together.
+    dict(file="level_08.json", name="Level 8", seed=88, hw=12.0, z0=-3.0, z1=55.0, runners=6, target=12, carry=4,
+         npcSpeed=1.05, stairsZ=41.0, stairsSpacing=3.6, planks=76, rocks=[(8.0, 30.0, 0.9), (-8.0, 12.0, 0.8)],
+         spawners=[(-7.0, 24.0, 16, 10, 14, 0.5), (7.0, 16.0, 16, 10, 14, 0.5)],
+         balls=[(0.0, 20.0), (-6.0, 32.0)], geysers=[(4.0, 10.0), (-3.0, 26.0)],
+         boostSpawns=[(-5.0, 8.0), (5.0, 28.0), (0.0, 34.0)], coinRows=5),
+    # Everything: two moats of platforms, balls, a geyser, boosts.
+    dict(file="level_09.json", name="Level 9", seed=99, hw=12.0, z0=-3.0, z1=59.0, runners=6, target=12, carry=4,
+         npcSpeed=1.05, stairsZ=45.0, stairsSpacing=3.6, planks=84, rocks=[(-8.0, 33.0, 0.9)],
+         spawners=[(7.0, 8.0, 16, 10, 14, 0.5), (-7.0, 28.0, 16, 10, 14, 0.5)],
+         moats=[14.0, 38.0], platformTiles=[[1, 3, 5], [0, 2, 4, 6]], balls=[(5.0, 24.0), (-4.0, 30.0)],
+         geysers=[(2.0, 22.0)], boostSpawns=[(-6.0, 20.0), (6.0, 32.0)], coinRows=5),
 ]
 
 for plan in LEVELS:

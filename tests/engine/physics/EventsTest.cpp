@@ -149,6 +149,9 @@ TEST(EventsTest, WhichPairsReportAnything) {
       // Triggers need a body on one side, kinematic or not.
       {"kinematic into static trigger", true, false, false, true, {"Target.TriggerEnter(Mover)"}},
       {"kinematic trigger into static", true, true, false, false, {"Target.TriggerEnter(Mover)"}},
+      // A trigger riding on a body enters a static trigger (what platforms count).
+      {"dynamic trigger into static trigger", false, true, false, true, {"Target.TriggerEnter(Mover)"}},
+      {"kinematic trigger into static trigger", true, true, false, true, {"Target.TriggerEnter(Mover)"}},
       {"dynamic into kinematic", false, false, true, false, {"Target.Collision(Mover)"}},
   };
   for (const Case& c : cases) {

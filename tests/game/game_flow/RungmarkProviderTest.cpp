@@ -28,8 +28,10 @@ RungmarkProvider FullProvider() {
   RungmarkProvider p;
   p.playerConfig.Target = std::make_shared<PlayerConfig>();
   p.npcConfig.Target = std::make_shared<NpcConfig>();
+  p.ballConfig.Target = std::make_shared<BallConfig>();
   p.stairsConfig.Target = std::make_shared<StairsConfig>();
   p.characterConfig.Target = std::make_shared<CharacterConfig>();
+  p.platformConfig.Target = std::make_shared<PlatformConfig>();
   p.colorConfig.Target = std::make_shared<ColorConfig>();
   p.cameraFocusConfig.Target = std::make_shared<CameraFocusConfig>();
   p.tutorialConfig.Target = std::make_shared<TutorialConfig>();
@@ -90,18 +92,26 @@ TEST(RungmarkProvider, BuildsTheGameGroupInItsFixedOrder) {
   EXPECT_EQ(group->Name(), "RungmarkGame");
   const std::vector<std::string> expected = {"Modules::Rungmark::GameInit",
                                              "PlayersSetupSystem",
+                                             "BallSystem",
                                              "CharacterSystem",
                                              "WinAnimatorSystem",
+                                             "GeyserSystem",
                                              "PlayerSystem",
                                              "PlankSystem",
                                              "StairsSystem",
                                              "NpcSystem",
+                                             "PlatformSystem",
+                                             "BoostSystem",
                                              "LerpSystem",
                                              "HolderSystem",
                                              "VanishingSystem",
+                                             "CollectableSystem",
+                                             "LerpCoinSystem",
                                              "CameraFocusSystem",
                                              "PlankSpawnerSystem",
+                                             "BoostSpawnSystem",
                                              "RoundCompletionTracker",
+                                             "BoostTimerSystem",
                                              "ArrowTargetSystem",
                                              "ArrowStairsSystem",
                                              "TutorialArrowsSystem",

@@ -23,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "game/frame/TimeService.h"
 #include "game/game_flow/GameStates.h"
+#include "game/hazards/HazardTypes.h"
 #include "game/hud/HudTypes.h"
 #include "game/hud/NamesList.h"
 #include "game/levels/LevelSignals.h"
@@ -56,7 +57,9 @@ constexpr int WalkableLayer = 0;
 constexpr int MostCompetitors = 6;  // the largest field a level may have: the player and five rivals
 constexpr float Dt = 1.0f / 60.0f;
 
-const std::vector<std::string> LevelFiles = {"levels/level_01.json", "levels/level_02.json", "levels/level_03.json"};
+const std::vector<std::string> LevelFiles = {"levels/level_01.json", "levels/level_02.json", "levels/level_03.json",
+                                             "levels/level_04.json", "levels/level_05.json", "levels/level_06.json",
+                                             "levels/level_07.json", "levels/level_08.json", "levels/level_09.json"};
 
 float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec3(a.x - b.x, 0.0f, a.z - b.z)); }
 Vec3 PositionOf(const SceneView& view) { return view.Transform->Position(); }
@@ -69,6 +72,7 @@ class ContentReading : public ::testing::Test {
     Modules::RegisterRaceTypes();
     Modules::RegisterRaceAiTypes();
     Modules::RegisterHudTypes();
+    Modules::RegisterHazardTypes();  // runners carry a knockdown sensor; levels hold hazards and coins
   }
 
   ContentReading() : _content(std::make_shared<const Engine::ContentRoot>(Engine::ContentRoot::DefaultFolder())) {

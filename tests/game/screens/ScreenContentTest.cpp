@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/anim/AnimationFiles.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Clock.h"
@@ -48,6 +49,7 @@ class GameScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::RegisterUiTypes();
+    Engine::RegisterAnimTypes();   // the HUD's boost timer shows and hides by its animator
     Modules::RegisterGameTypes();  // the screens hold HUD widgets and the vibration toggle
     Engine::InstallContentAssets(std::make_shared<const Engine::ContentRoot>(ContentDir), cache);
     collection = cache.Load<ScreensCollection>("settings/screens_collection.json");
