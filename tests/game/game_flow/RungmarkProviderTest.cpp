@@ -156,7 +156,7 @@ TEST(RungmarkProvider, WithoutThePacksServicesTheGameRunsWithoutTheTrackersAndSa
   auto group = provider.GetSystems(world, endFrame, root);
   const auto members = group->Describe();
   EXPECT_EQ(std::count(members.begin(), members.end(), "group StateTrackSystems"), 0);
-  EXPECT_EQ(members.size(), 28u) << "every game system is still there";
+  EXPECT_EQ(members.size(), 36u) << "every game system of the full list is still there";
   EXPECT_TRUE(capture->Contains(Engine::LogLevel::Error, "the state trackers are not built"));
   EXPECT_TRUE(capture->Contains(Engine::LogLevel::Error, "is not at container"));
 }
