@@ -65,7 +65,7 @@ class Recorder final : public IRunSystem {
 };
 
 class Handlers : public ::testing::Test {
- protected:
+ public:  // the cases below take member pointers to Enter<...>
   void SetUp() override {
     Open();
     progress = std::make_shared<LevelSpawner::LevelProgressionInfo>();
