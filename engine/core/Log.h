@@ -85,6 +85,10 @@ void RemoveSink(const std::shared_ptr<ILogSink>& sink);
 void ClearSinks();
 void FlushAll();
 
+// Outside bytes (stored values, file contents) made safe for one log line:
+// control bytes, quotes and backslashes become \xNN, \" and \\ escapes.
+std::string Escape(std::string_view bytes);
+
 // Installs a capture sink for the lifetime of the object.
 class ScopedCapture {
  public:

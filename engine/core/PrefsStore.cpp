@@ -1,6 +1,7 @@
 #include "engine/core/PrefsStore.h"
 
 #include <sqlite3.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <limits>
@@ -354,6 +355,17 @@ int PrefsStore::GetInt(std::string_view key, int def) const {
   auto it = _values.find(key);
   const int* value = it != _values.end() ? std::get_if<int>(&it->second) : nullptr;
   return value != nullptr ? *value : def;
+}
+
+int PrefsStore::GetIntInRange(std::string_view key, int def, int min, int max) const {
+  const int stored = GetInt(key, def);
+  const int value = std::clamp(stored, min, max);
+  if (value != stored) {
+    Log::Warning(std::string(kTag) + "stored \"" + Log::Escape(key) + "\" = " + std::to_string(stored) +
+                 " is outside " + std::to_string(min) + ".." + std::to_string(max) + "; using " +
+                 std::to_string(value));
+  }
+  return value;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float def) const {

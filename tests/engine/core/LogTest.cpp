@@ -90,6 +90,15 @@ TEST(Log, CaptureSinkKeepsLevelsAndTheMessageAsWritten) {
   EXPECT_EQ(0u, capture->Count(LogLevel::Error));
 }
 
+TEST(Log, OutsideBytesAreEscapedAndNoControlByteReachesASink) {
+  EXPECT_EQ(Log::Escape(std::string("a\0b\n\"\\\x7f", 7)), R"(a\x00b\x0a\"\\\x7f)");
+  EXPECT_EQ(Log::Escape("Level 3 ok"), "Level 3 ok");
+  Log::ScopedCapture capture;
+  Log::Error(std::string("bad \0 byte\nLOOK AT:\tlink\x1b", 25));
+  ASSERT_EQ(capture->Entries().size(), 1u);
+  EXPECT_EQ(capture->Entries()[0].Message, "bad \\x00 byte\nLOOK AT:\tlink\\x1b") << "line breaks and tabs stay";
+}
+
 TEST(Log, MessagesGoToTheConsoleUntilTheFirstSinkIsAdded) {
   Log::ClearSinks();
   testing::internal::CaptureStderr();

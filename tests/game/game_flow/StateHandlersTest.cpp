@@ -188,5 +188,13 @@ TEST_F(Handlers, AWinPaysTheRewardAndSavesTheCounterAtOnce) {
   EXPECT_EQ(progress->CurrentLevel, 1);
 }
 
+TEST_F(Handlers, AWinAtTheLastCounterKeepsItInsteadOfWrapping) {
+  progress->CurrentLevel = LevelSpawner::LevelProgressionInfo::MaxLevel;
+  Enter<RoundCompletedState>();
+  EXPECT_EQ(progress->CurrentLevel, LevelSpawner::LevelProgressionInfo::MaxLevel);
+  Open();
+  EXPECT_EQ(Engine::Prefs::Store().GetInt("ls_current_level", -1), LevelSpawner::LevelProgressionInfo::MaxLevel);
+}
+
 }  // namespace
 }  // namespace Modules::Rungmark::EventHandlers
