@@ -86,8 +86,13 @@ bool Application::SetUp() {
   if (_options.DataDir) Paths::SetDataDir(*_options.DataDir);
   std::string error;
   auto dataDir = Paths::DataDir(&error);
-  _sinks.push_back(std::make_shared<ConsoleSink>(ConsoleSink::StderrTakesColour()));
-  if (dataDir) _sinks.push_back(std::make_shared<FileSink>(*dataDir / "rungmark.log"));
+  // A line logged every frame (a level that keeps failing) must not flood the
+  // console or fill the disk: repeats are collapsed and the file is rotated.
+  _sinks.push_back(
+      std::make_shared<RepeatCollapsingSink>(std::make_shared<ConsoleSink>(ConsoleSink::StderrTakesColour())));
+  if (dataDir) {
+    _sinks.push_back(std::make_shared<RepeatCollapsingSink>(std::make_shared<FileSink>(*dataDir / "rungmark.log")));
+  }
   for (const auto& sink : _sinks) Log::AddSink(sink);
   if (dataDir) {
     Prefs::OpenDefault(*dataDir);
