@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/RaceView.h"
 #include "game/autoplay/RunRecorder.h"
 
 namespace Modules::Autoplay {
@@ -17,7 +18,8 @@ void InstallRunSession(Engine::Application& app) {
   const int rounds = app.Options().Rounds.value_or(0);
   if (bot) Engine::Log::Info("Autoplay: the bot plays the player");
 
-  app.SetPointerDriver([&app, recorder, bot, rounds](Engine::Input& input) {
+  auto worlds = std::make_shared<WorldFinder>();
+  app.SetPointerDriver([&app, recorder, bot, rounds, worlds](Engine::Input& input) {
     Engine::Scene& scene = app.Scenes().GetScene();
     const auto& clock = app.GetClock();
     const size_t before = recorder->Rounds().size();
@@ -27,7 +29,18 @@ void InstallRunSession(Engine::Application& app) {
       app.RequestQuit(0);
       return;
     }
-    if (bot) bot->Drive(scene, input, static_cast<float>(clock.DeltaTime()));
+    if (!bot) return;
+    // An autoplayed run checks the game: a level that cannot be loaded fails it,
+    // where a player would be offered the next level.
+    if (Engine::Ecs::World* world = worlds->Find(scene)) {
+      if (auto failed = RaceView(*world).FailedLevel()) {
+        Engine::Log::Error("Run: the level \"" + Engine::Log::Escape(*failed) +
+                           "\" cannot be loaded; the autoplayed run stops");
+        app.RequestQuit(1);
+        return;
+      }
+    }
+    bot->Drive(scene, input, static_cast<float>(clock.DeltaTime()));
   });
   app.AddReportSection([recorder](Engine::ReportWriter& report) { recorder->WriteReport(report); });
 }

@@ -169,6 +169,18 @@ TEST(ProgramBinary, AutoplayedRoundsEndTheRunAndAreSummarised) {
     EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
 }
 
+TEST(ProgramBinary, AnAutoplayedRunOnALevelThatCannotLoadFailsAndTheLogStaysSmall) {
+  Tests::TempDir data;
+  const auto content = data / "content";
+  std::filesystem::copy(RM_SOURCE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  std::filesystem::resize_file(content / "levels/level_01.json", 200);
+  Result r = RunBinary("--headless --autoplay --rounds 2 --frames 3000 --seed 4 --content " + content.string() +
+                       " --data-dir " + (data / "d").string());
+  EXPECT_EQ(r.ExitCode, 1) << r.Output;
+  EXPECT_NE(r.Output.find("Run: the level \"levels/level_01.json\" cannot be loaded"), std::string::npos) << r.Output;
+  EXPECT_LT(r.Output.size(), 4000u) << r.Output;
+}
+
 TEST(ProgramBinary, RefusesBadOptionsWithUsage) {
   for (const char* args : {"--frame 3", "--frames", "--frames zero", "--seed -1", "stray"}) {
     Result r = RunBinary(args);
