@@ -227,7 +227,13 @@ void Application::Frame(double realDelta) {
     }
     _window->SwapBuffers();
   }
-  _scenes->EndOfFrame();
+  if (!_scenes->EndOfFrame()) {
+    // The game asked for a scene its content cannot make (a broken scene file, or a
+    // settings file it needs): waiting on the current scene would wait forever.
+    Log::Error("Application: the game cannot go on without the scene it asked for (see the errors above); stopping");
+    _exitCode = 1;
+    _quit = true;
+  }
   ++_framesRun;
 }
 

@@ -181,6 +181,32 @@ TEST(ProgramBinary, AnAutoplayedRunOnALevelThatCannotLoadFailsAndTheLogStaysSmal
   EXPECT_LT(r.Output.size(), 4000u) << r.Output;
 }
 
+// The start scene asks for the game scene; content it cannot make stops the run.
+TEST(ProgramBinary, AGameSceneThatCannotBeMadeStopsTheRunWithItsError) {
+  struct Case {
+    const char* File;
+    const char* Text;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {"scenes/game.json", R"({"objects": [)", "scenes/game.json: malformed JSON"},
+      {"settings/player.json", R"({"type": "NoSuchConfig", "Speed": 6.5})",
+       "settings/player.json:/type: unknown settings type \"NoSuchConfig\""},
+  };
+  for (const Case& c : cases) {
+    Tests::TempDir data;
+    const auto content = data / "content";
+    std::filesystem::copy(RM_SOURCE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    data.Write(std::string("content/") + c.File, c.Text);
+    Result r = RunBinary("--headless --autoplay --rounds 1 --frames 2000 --seed 4 --content " + content.string() +
+                         " --data-dir " + (data / "d").string());
+    EXPECT_EQ(r.ExitCode, 1) << c.File << "\n" << r.Output;
+    EXPECT_NE(r.Output.find(c.Error), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("the game cannot go on"), std::string::npos) << r.Output;
+    EXPECT_EQ(r.Output.find("stopped after 2000 frames"), std::string::npos) << "stopped at once, not at the limit";
+  }
+}
+
 TEST(ProgramBinary, RefusesBadOptionsWithUsage) {
   for (const char* args : {"--frame 3", "--frames", "--frames zero", "--seed -1", "stray"}) {
     Result r = RunBinary(args);
