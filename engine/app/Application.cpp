@@ -101,6 +101,19 @@ bool Application::SetUp() {
     Log::Error("Application: no data folder (" + error + "); progress will not be kept");
   }
 
+  if (_options.ReportFile) {
+    // Found out now rather than after a long run: the report could never be written.
+    const std::filesystem::path& report = *_options.ReportFile;
+    const std::filesystem::path folder = report.has_parent_path() ? report.parent_path() : ".";
+    std::error_code ignored;
+    if (std::filesystem::is_directory(report, ignored) || !std::filesystem::is_directory(folder, ignored)) {
+      Log::Error(
+          "Application: the report " + report.string() +
+          (std::filesystem::is_directory(report, ignored) ? " is a folder" : " is in a folder that does not exist"));
+      return false;
+    }
+  }
+
   uint64_t seed = _options.Seed ? *_options.Seed : Random::SeedFromClock();
   Random::Seed(seed);
   Log::Info("Application: seed " + std::to_string(seed));
@@ -258,7 +271,8 @@ int Application::Run() {
     if (_options.Frames && _framesRun >= *_options.Frames) break;
   }
   Log::Info("Application: stopped after " + std::to_string(_framesRun) + " frames");
-  WriteReport();
+  // A run whose report is missing or cut short is a failed run, whatever it did.
+  if (!WriteReport() && _exitCode == 0) _exitCode = 1;
   _loader.reset();  // joins the worker before anything it might touch goes
   _nav.reset();
   _scenes.reset();  // destruction callbacks may still write to the store
@@ -271,8 +285,8 @@ int Application::Run() {
   return _exitCode;
 }
 
-void Application::WriteReport() const {
-  if (!_options.ReportFile) return;
+bool Application::WriteReport() const {
+  if (!_options.ReportFile) return true;
   ReportWriter report;
   report.Field("frames", _framesRun);
   report.BeginObject("frame_simulation_us");
@@ -282,7 +296,12 @@ void Application::WriteReport() const {
   for (const auto& section : _reportSections) section(report);
   std::ofstream out(*_options.ReportFile, std::ios::binary | std::ios::trunc);
   out << report.Finish();
-  if (!out) Log::Error("Application: could not write the report to " + _options.ReportFile->string());
+  out.close();  // a full disk shows only when the buffer goes out
+  if (!out) {
+    Log::Error("Application: could not write the report to " + _options.ReportFile->string());
+    return false;
+  }
+  return true;
 }
 
 int RunProgram(int argc, const char* const* argv, std::function<void(Application&)> onStart) {

@@ -207,6 +207,25 @@ TEST(ProgramBinary, AGameSceneThatCannotBeMadeStopsTheRunWithItsError) {
   }
 }
 
+TEST(ProgramBinary, AReportThatCannotBeWrittenWholeFailsTheRun) {
+  Tests::TempDir data;
+  struct Case {
+    std::string Report;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {"/dev/full", "could not write the report to /dev/full"},
+      {data.Path().string(), "is a folder"},
+      {(data / "missing/report.json").string(), "is in a folder that does not exist"},
+  };
+  for (const Case& c : cases) {
+    Result r =
+        RunBinary("--headless --frames 5 --seed 3 --data-dir " + (data / "d").string() + " --report " + c.Report);
+    EXPECT_EQ(r.ExitCode, 1) << c.Report << "\n" << r.Output;
+    EXPECT_NE(r.Output.find(c.Error), std::string::npos) << r.Output;
+  }
+}
+
 TEST(ProgramBinary, RefusesBadOptionsWithUsage) {
   for (const char* args : {"--frame 3", "--frames", "--frames zero", "--seed -1", "stray"}) {
     Result r = RunBinary(args);
