@@ -99,6 +99,7 @@ bool Application::SetUp() {
   } else {
     // The game still runs; nothing it stores survives the run.
     Log::Error("Application: no data folder (" + error + "); progress will not be kept");
+    Prefs::Install(PrefsStore::InMemory());
   }
 
   if (_options.ReportFile) {

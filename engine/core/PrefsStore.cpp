@@ -141,6 +141,9 @@ PrefsStore::Database::OpenResult PrefsStore::Database::Open(const std::filesyste
                                                             std::map<std::string, Value, std::less<>>& values) {
   int rc = sqlite3_open_v2(file.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return FailFrom(rc, "cannot open it", LastError());
+  // SQLite quietly opens a write-protected file for reading only; every flush
+  // would then fail, so it is refused here like an unwritable folder.
+  if (sqlite3_db_readonly(Db, "main") == 1) return Fail(OpenStatus::Failed, "the file is read-only");
   sqlite3_extended_result_codes(Db, 1);
   sqlite3_busy_timeout(Db, kBusyTimeoutMs);
 

@@ -2,6 +2,8 @@
 // its components' callbacks in order, and the real binary handles its command line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -135,8 +137,8 @@ struct Result {
   std::string Output;
 };
 
-Result RunBinary(const std::string& arguments) {
-  std::string command = std::string(RM_RUNGMARK_BIN) + " " + arguments + " 2>&1";
+Result RunBinary(const std::string& arguments, const std::string& prefix = "") {
+  std::string command = prefix + std::string(RM_RUNGMARK_BIN) + " " + arguments + " 2>&1";
   std::array<char, 4096> buffer{};
   Result result{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
@@ -224,6 +226,38 @@ TEST(ProgramBinary, AReportThatCannotBeWrittenWholeFailsTheRun) {
     EXPECT_EQ(r.ExitCode, 1) << c.Report << "\n" << r.Output;
     EXPECT_NE(r.Output.find(c.Error), std::string::npos) << r.Output;
   }
+}
+
+TEST(ProgramBinary, ADataFolderThatIsAFileIsNamedSoAndTheGameGoesOn) {
+  Tests::TempDir data;
+  const auto file = data.Write("plain-file", "x");
+  Result r = RunBinary("--headless --frames 30 --seed 3 --data-dir " + file.string());
+  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_NE(r.Output.find("the data folder " + file.string() + " is a file, not a folder"), std::string::npos)
+      << r.Output;
+  EXPECT_EQ(r.Output.find("used before the program opened it"), std::string::npos) << r.Output;
+}
+
+// A write-protected store is refused at the start, with one error, like an
+// unwritable folder, instead of failing every flush. Root writes through file
+// modes, so as root the game runs as "nobody".
+TEST(ProgramBinary, AReadOnlyStoreIsOneErrorAndTheGameGoesOnInMemory) {
+  Tests::TempDir data;
+  const auto dir = data / "d";
+  ASSERT_EQ(RunBinary("--headless --frames 5 --seed 3 --data-dir " + dir.string()).ExitCode, 0);
+  std::filesystem::permissions(data.Path(), std::filesystem::perms::all);
+  std::filesystem::permissions(dir, std::filesystem::perms::all);
+  std::filesystem::permissions(dir / "rungmark.log", std::filesystem::perms::all);
+  std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::group_read |
+                                                     std::filesystem::perms::others_read);
+  const std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  Result r = RunBinary("--headless --autoplay --rounds 1 --seed 4 --data-dir " + dir.string(), asUser);
+  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_NE(r.Output.find("cannot use the store " + (dir / "prefs.db").string() + " (the file is read-only)"),
+            std::string::npos)
+      << r.Output;
+  EXPECT_EQ(r.Output.find("cannot write to"), std::string::npos) << r.Output;
 }
 
 TEST(ProgramBinary, RefusesBadOptionsWithUsage) {
