@@ -260,6 +260,16 @@ TEST(ProgramBinary, AReadOnlyStoreIsOneErrorAndTheGameGoesOnInMemory) {
   EXPECT_EQ(r.Output.find("cannot write to"), std::string::npos) << r.Output;
 }
 
+TEST(ProgramBinary, ValidateReadsModelsAsTheRendererWould) {
+  Tests::TempDir data;
+  const auto content = data / "content";
+  std::filesystem::copy(RM_SOURCE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  data.Write("content/models/tree.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n");
+  Result r = RunBinary("--validate --content " + content.string());
+  EXPECT_EQ(r.ExitCode, 1) << r.Output;
+  EXPECT_NE(r.Output.find("models/tree.obj"), std::string::npos) << r.Output;
+}
+
 TEST(ProgramBinary, RefusesBadOptionsWithUsage) {
   for (const char* args : {"--frame 3", "--frames", "--frames zero", "--seed -1", "stray"}) {
     Result r = RunBinary(args);
