@@ -5,7 +5,7 @@ SHELL := /bin/bash
 TEST_PRESET := $(if $(filter true,$(CI)),ci,dev)
 ARGS ?=
 
-.PHONY: play test deps build-release build-test bench format format-check layer-check check asan
+.PHONY: play test deps build-release build-test bench format format-check layer-check check asan fuzz soak
 
 deps:
 	@scripts/install-deps.sh
@@ -29,10 +29,19 @@ bench: deps
 	cmake --build --preset release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b" $(ARGS) || exit 1; done
 
+# clang with address and undefined-behaviour sanitizers: the tests (and the fuzz targets).
 asan: deps
-	cmake --preset asan
-	cmake --build --preset asan
-	ctest --preset asan
+	scripts/asan-test
+
+# Every fuzz target for FUZZ_SECONDS each (CI runs 30), e.g. `make fuzz FUZZ_SECONDS=600`.
+FUZZ_SECONDS ?= 300
+fuzz: deps
+	scripts/fuzz-smoke $(FUZZ_SECONDS)
+
+# 1,000 autoplayed rounds with memory sampled (CI runs 100): `make soak SOAK_ROUNDS=3000`.
+SOAK_ROUNDS ?= 1000
+soak: build-test
+	scripts/soak $(SOAK_ROUNDS)
 
 format:
 	@scripts/check-format.sh --fix
