@@ -3,7 +3,7 @@
 SHELL := /bin/bash
 ARGS ?=
 
-.PHONY: play test fresh-machine deps bench format format-check layer-check check asan
+.PHONY: play test fresh-machine deps bench format format-check layer-check check asan fuzz soak
 
 deps:
 	@scripts/install-deps.sh
@@ -23,10 +23,19 @@ bench: deps
 	cmake --build --preset release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b" $(ARGS) || exit 1; done
 
+# clang with address and undefined-behaviour sanitizers: the tests (and the fuzz targets).
 asan: deps
-	cmake --preset asan
-	cmake --build --preset asan
-	ctest --preset asan
+	scripts/asan-test
+
+# Every fuzz target for FUZZ_SECONDS each (CI runs 30), e.g. `make fuzz FUZZ_SECONDS=600`.
+FUZZ_SECONDS ?= 300
+fuzz: deps
+	scripts/fuzz-smoke $(FUZZ_SECONDS)
+
+# 1,000 autoplayed rounds with memory sampled (CI runs 100): `make soak SOAK_ROUNDS=3000`.
+SOAK_ROUNDS ?= 1000
+soak: deps
+	scripts/soak $(SOAK_ROUNDS)
 
 format:
 	@scripts/check-format.sh --fix

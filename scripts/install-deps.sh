@@ -14,6 +14,8 @@ PACKAGES=(
   libegl-dev libgl-dev libgles-dev libopengl-dev libglx-dev libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the sanitizer and fuzzing build (clang's runtimes, and the symbolizer for reports)
+  clang libclang-rt-14-dev llvm-14
   # the game's font
   fonts-dejavu-core
   # a real window without a display, for screenshot checks

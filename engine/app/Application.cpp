@@ -88,14 +88,33 @@ bool Application::SetUp() {
   if (_options.DataDir) Paths::SetDataDir(*_options.DataDir);
   std::string error;
   auto dataDir = Paths::DataDir(&error);
-  _sinks.push_back(std::make_shared<ConsoleSink>(ConsoleSink::StderrTakesColour()));
-  if (dataDir) _sinks.push_back(std::make_shared<FileSink>(*dataDir / "rungmark.log"));
+  // A line logged every frame (a level that keeps failing) must not flood the
+  // console or fill the disk: repeats are collapsed and the file is rotated.
+  _sinks.push_back(
+      std::make_shared<RepeatCollapsingSink>(std::make_shared<ConsoleSink>(ConsoleSink::StderrTakesColour())));
+  if (dataDir) {
+    _sinks.push_back(std::make_shared<RepeatCollapsingSink>(std::make_shared<FileSink>(*dataDir / "rungmark.log")));
+  }
   for (const auto& sink : _sinks) Log::AddSink(sink);
   if (dataDir) {
     Prefs::OpenDefault(*dataDir);
   } else {
     // The game still runs; nothing it stores survives the run.
     Log::Error("Application: no data folder (" + error + "); progress will not be kept");
+    Prefs::Install(PrefsStore::InMemory());
+  }
+
+  if (_options.ReportFile) {
+    // Found out now rather than after a long run: the report could never be written.
+    const std::filesystem::path& report = *_options.ReportFile;
+    const std::filesystem::path folder = report.has_parent_path() ? report.parent_path() : ".";
+    std::error_code ignored;
+    if (std::filesystem::is_directory(report, ignored) || !std::filesystem::is_directory(folder, ignored)) {
+      Log::Error(
+          "Application: the report " + report.string() +
+          (std::filesystem::is_directory(report, ignored) ? " is a folder" : " is in a folder that does not exist"));
+      return false;
+    }
   }
 
   uint64_t seed = _options.Seed ? *_options.Seed : Random::SeedFromClock();
@@ -229,7 +248,13 @@ void Application::Frame(double realDelta) {
     }
     _window->SwapBuffers();
   }
-  _scenes->EndOfFrame();
+  if (!_scenes->EndOfFrame()) {
+    // The game asked for a scene its content cannot make (a broken scene file, or a
+    // settings file it needs): waiting on the current scene would wait forever.
+    Log::Error("Application: the game cannot go on without the scene it asked for (see the errors above); stopping");
+    _exitCode = 1;
+    _quit = true;
+  }
   ++_framesRun;
 }
 
@@ -255,7 +280,8 @@ int Application::Run() {
   }
   Log::Info("Application: stopped after " + std::to_string(_framesRun) + " frames");
   Sdk::ShutdownSdks();  // queued analytics go out before the store closes
-  WriteReport();
+  // A run whose report is missing or cut short is a failed run, whatever it did.
+  if (!WriteReport() && _exitCode == 0) _exitCode = 1;
   _loader.reset();  // joins the worker before anything it might touch goes
   _nav.reset();
   _scenes.reset();  // destruction callbacks may still write to the store
@@ -268,8 +294,8 @@ int Application::Run() {
   return _exitCode;
 }
 
-void Application::WriteReport() const {
-  if (!_options.ReportFile) return;
+bool Application::WriteReport() const {
+  if (!_options.ReportFile) return true;
   ReportWriter report;
   report.Field("frames", _framesRun);
   report.BeginObject("frame_simulation_us");
@@ -279,7 +305,12 @@ void Application::WriteReport() const {
   for (const auto& section : _reportSections) section(report);
   std::ofstream out(*_options.ReportFile, std::ios::binary | std::ios::trunc);
   out << report.Finish();
-  if (!out) Log::Error("Application: could not write the report to " + _options.ReportFile->string());
+  out.close();  // a full disk shows only when the buffer goes out
+  if (!out) {
+    Log::Error("Application: could not write the report to " + _options.ReportFile->string());
+    return false;
+  }
+  return true;
 }
 
 int RunProgram(int argc, const char* const* argv, std::function<void(Application&)> onStart) {

@@ -78,7 +78,8 @@ class Application {
   // UI widgets first; a press the UI does not take goes to the object under it.
   void DispatchPointer();
   void Draw();
-  void WriteReport() const;
+  // False (with an error logged) when the report was asked for but not written whole.
+  bool WriteReport() const;
 
   ProgramOptions _options;
   GameClock& _clock;

@@ -6,6 +6,15 @@
 
 namespace Engine {
 
+void FrameStats::Add(double microseconds) {
+  if (_added++ % _stride != 0) return;
+  _samples.push_back(microseconds);
+  if (_samples.size() < MaxSamples) return;
+  for (size_t i = 0; i < MaxSamples / 2; ++i) _samples[i] = _samples[2 * i];
+  _samples.resize(MaxSamples / 2);
+  _stride *= 2;
+}
+
 double FrameStats::Percentile(double p) const {
   if (_samples.empty()) return 0.0;
   std::vector<double> sorted = _samples;

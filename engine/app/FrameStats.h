@@ -9,16 +9,26 @@
 
 namespace Engine {
 
+// Keeps at most MaxSamples timings, so a run of any length holds a fixed amount
+// of memory: when full, every other sample goes and from then on only every
+// second (fourth, ...) frame is kept, an even thinning over the whole run.
+// Runs shorter than MaxSamples frames keep every sample, so their percentiles
+// are exact.
 class FrameStats {
  public:
-  void Add(double microseconds) { _samples.push_back(microseconds); }
-  size_t Count() const { return _samples.size(); }
-  // Nearest-rank percentile, 0 < p <= 100; 0 with no samples.
+  static constexpr size_t MaxSamples = 1u << 16;
+
+  void Add(double microseconds);
+  // Frames added, kept or not.
+  size_t Count() const { return _added; }
+  // Nearest-rank percentile of the kept samples, 0 < p <= 100; 0 with no samples.
   double Percentile(double p) const;
   double Median() const { return Percentile(50.0); }
 
  private:
   std::vector<double> _samples;
+  size_t _added = 0;
+  size_t _stride = 1;  // one frame in _stride is kept
 };
 
 // Writes one JSON object, field by field, with proper escaping.

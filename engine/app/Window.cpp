@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/LeakCheck.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -56,6 +57,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return fail(why);  // the destructor closes the window
   }
   SDL_GL_MakeCurrent(w->_window, w->_context);
+  LeakCheck::KeepLoadedLibraries();  // the driver is loaded now
   if (!w->_offscreen) {
     // Adaptive sync first (a late frame shows at once instead of waiting a whole
     // refresh), plain vsync next, none last.

@@ -130,6 +130,14 @@ void RegisterAssetFolder(std::string folder, AssetFileReader reader) {
   readers.ByFolder[folder] = std::move(reader);
 }
 
+bool HasAssetReader(const std::string& file) {
+  FolderReaders& readers = Readers();
+  std::lock_guard lock(readers.Mutex);
+  for (const auto& entry : readers.ByFolder)
+    if (file.starts_with(entry.first)) return true;
+  return false;
+}
+
 std::shared_ptr<Asset> ReadAssetFile(const ContentRoot& root, const std::string& file, ContentErrors& errors,
                                      AssetCache& cache) {
   AssetFileReader reader;

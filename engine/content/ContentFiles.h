@@ -35,6 +35,8 @@ std::shared_ptr<SettingsAsset> ReadSettingsFile(const ContentRoot& root, const s
 using AssetFileReader =
     std::function<std::shared_ptr<Asset>(const ContentRoot&, const std::string& file, ContentErrors&, AssetCache&)>;
 void RegisterAssetFolder(std::string folder, AssetFileReader reader);
+// True when some kind of asset was registered for the folder of `file`.
+bool HasAssetReader(const std::string& file);
 // Any asset file by its folder; null with errors when it cannot be read.
 std::shared_ptr<Asset> ReadAssetFile(const ContentRoot& root, const std::string& file, ContentErrors& errors,
                                      AssetCache& cache = Assets());

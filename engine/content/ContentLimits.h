@@ -2,7 +2,9 @@
 // ends in an error instead of exhausting memory or the stack.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace Engine::ContentLimits {
 
@@ -16,5 +18,13 @@ inline constexpr int MaxPrefabDepth = 64;
 inline constexpr std::size_t MaxObjects = 200000;
 // Levels of objects in one loaded tree, prefab uses expanded.
 inline constexpr int MaxObjectDepth = 256;
+
+// A number from a file as a float: false when it is not finite or lies past the
+// float range (where the conversion itself would be undefined).
+inline bool ToFloat(double value, float& out) {
+  if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(value);
+  return true;
+}
 
 }  // namespace Engine::ContentLimits

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/content/ContentLimits.h"
 #include "engine/content/Prefab.h"
 #include "engine/scene/Demangle.h"
 
@@ -19,9 +20,7 @@ bool ReadNumbers(const Json& value, size_t count, float* out) {
   if (!value.is_array() || value.size() != count) return false;
   for (size_t i = 0; i < count; ++i) {
     if (!value[i].is_number()) return false;
-    const double d = value[i].get<double>();
-    if (!std::isfinite(static_cast<float>(d))) return false;
-    out[i] = static_cast<float>(d);
+    if (!ContentLimits::ToFloat(value[i].get<double>(), out[i])) return false;
   }
   return true;
 }
@@ -118,8 +117,7 @@ std::optional<FieldValue> ReadElement(const FieldMeta& meta, const Json& value, 
     case FieldKind::Float: {
       float f = 0;
       if (!value.is_number()) return wrong();
-      f = static_cast<float>(value.get<double>());
-      if (!std::isfinite(f)) {
+      if (!ContentLimits::ToFloat(value.get<double>(), f)) {
         Fail(context, pointer, "expected a number within float range, got " + Describe(value));
         return std::nullopt;
       }

@@ -13,8 +13,8 @@ namespace {
 bool ReadVec3(const Json& value, Vec3& out) {
   if (!value.is_array() || value.size() != 3) return false;
   for (size_t i = 0; i < 3; ++i) {
-    if (!value[i].is_number() || !std::isfinite(value[i].get<float>())) return false;
-    out[static_cast<int>(i)] = value[i].get<float>();
+    if (!value[i].is_number() || !ContentLimits::ToFloat(value[i].get<double>(), out[static_cast<int>(i)]))
+      return false;
   }
   return true;
 }
@@ -117,10 +117,12 @@ void FileReader::ReadProperties(const Json& value, const std::string& pointer, C
     }
   }
   if (auto it = value.find("scale"); it != value.end()) {
-    if (it->is_number()) {
-      out.Scale = Vec3(it->get<float>());
-    } else if (!ReadVec3(*it, out.Scale)) {
-      Error(Join(pointer, "scale"), "expected a number or 3 numbers [x, y, z], got " + Describe(*it));
+    float uniform = 0.0f;
+    if (it->is_number() && ContentLimits::ToFloat(it->get<double>(), uniform)) {
+      out.Scale = Vec3(uniform);
+    } else if (it->is_number() || !ReadVec3(*it, out.Scale)) {
+      Error(Join(pointer, "scale"),
+            "expected a number or 3 numbers [x, y, z] within float range, got " + Describe(*it));
     }
   }
   if (auto it = value.find("dontDestroyOnLoad"); it != value.end()) {

@@ -20,14 +20,25 @@ ContentErrors ValidateContent(const fs::path& folder) {
   }
   const ContentRoot root(folder);
   found = root.ProjectErrors();
+  // The game starts from the scene list, so a folder without one cannot be played.
+  if (!fs::is_regular_file(folder / ProjectFiles::ScenesFile, ec)) {
+    found.push_back(
+        {ProjectFiles::ScenesFile, "", "missing: the game has no scene to start (index 0 is the start scene)"});
+  }
 
   std::vector<std::string> files;
+  std::vector<std::string> assetFiles;  // models and the like: read by the kind their folder registered
   for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_regular_file(ec) && it->path().extension() == ".json") {
-      files.push_back(fs::relative(it->path(), folder, ec).generic_string());
+    if (!it->is_regular_file(ec)) continue;
+    const std::string file = fs::relative(it->path(), folder, ec).generic_string();
+    if (it->path().extension() == ".json") {
+      files.push_back(file);
+    } else if (HasAssetReader(file) && it->path().extension() != ".md") {
+      assetFiles.push_back(file);
     }
   }
+  std::sort(assetFiles.begin(), assetFiles.end());
   if (ec) found.push_back({folder.string(), "", "cannot list the content folder: " + ec.message()});
   std::sort(files.begin(), files.end());
 
@@ -52,7 +63,10 @@ ContentErrors ValidateContent(const fs::path& folder) {
         break;
       case ContentKind::Project:
         if (file == ProjectFiles::ScenesFile) {
-          ReadSceneList(root, found);
+          const size_t before = found.size();
+          if (ReadSceneList(root, found).empty() && found.size() == before) {
+            found.push_back({file, "/scenes", "lists no scene: the game needs at least its start scene (index 0)"});
+          }
         } else if (file == ProjectFiles::AddressesFile) {
           ReadAddressTable(root, found);
         } else if (file != ProjectFiles::LayersFile) {
@@ -60,10 +74,17 @@ ContentErrors ValidateContent(const fs::path& folder) {
         }
         break;
       case ContentKind::Other:
-        ContentJson::ReadFile(root, file, found);
+        // Animation clips and controllers load as the game loads them; anything else is checked as JSON.
+        if (HasAssetReader(file)) {
+          ReadAssetFile(root, file, found, cache);
+        } else {
+          ContentJson::ReadFile(root, file, found);
+        }
         break;
     }
   }
+
+  for (const std::string& file : assetFiles) ReadAssetFile(root, file, found, cache);
 
   // A broken asset shows up with every file that refers to it; say it once.
   ContentErrors unique;

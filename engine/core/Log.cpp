@@ -47,7 +47,42 @@ void Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Error(std::string_view message) { Write(LogLevel::Error, message); }
 
+std::string Escape(std::string_view bytes) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7f) {
+      out += "\\x";
+      out += Hex[u >> 4];
+      out += Hex[u & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 void Write(LogLevel level, std::string_view message) {
+  // Line breaks and tabs are the writers' own; any other control byte came
+  // from outside and would make the log file binary.
+  const bool clean = std::none_of(message.begin(), message.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\n' && c != '\t') || u == 0x7f;
+  });
+  std::string escaped;
+  if (!clean) {
+    for (char c : message) {
+      const auto u = static_cast<unsigned char>(c);
+      escaped +=
+          (u < 0x20 && c != '\n' && c != '\t') || u == 0x7f ? Escape(std::string_view(&c, 1)) : std::string(1, c);
+    }
+    message = escaped;
+  }
   for (const auto& sink : CurrentSinks()) sink->Write(level, message);
 }
 

@@ -3,7 +3,10 @@
 // each sink decides whether to render or strip them.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,9 +42,16 @@ class ConsoleSink final : public ILogSink {
 };
 
 // Appends plain lines (tags stripped, with a timestamp and level) to a file.
+// The file never grows past `maxBytes` by more than a line: when it would, it is
+// renamed to "<name>.1" (the older ".1" to ".2", and so on up to `keep` old
+// files, the oldest dropped) and a fresh file is started.
 class FileSink final : public ILogSink {
  public:
-  explicit FileSink(const std::filesystem::path& file);
+  static constexpr std::uintmax_t DefaultMaxBytes = 8u << 20;
+  static constexpr int DefaultKeep = 2;
+
+  explicit FileSink(const std::filesystem::path& file, std::uintmax_t maxBytes = DefaultMaxBytes,
+                    int keep = DefaultKeep);
   ~FileSink() override;
   bool IsOpen() const;
   void Write(LogLevel level, std::string_view message) override;
@@ -50,6 +60,35 @@ class FileSink final : public ILogSink {
  private:
   struct Impl;
   std::unique_ptr<Impl> _impl;
+};
+
+// Passes messages on to another sink, but a message equal to one written less
+// than a second before (same level, same text) is only counted. The first time
+// it comes again after that second it is written once more, ending in
+// "... repeated N times" (N counts every time it came since it was last
+// written), so a line logged every frame costs a line a second. Flush writes
+// the counts still held. The `clock` (seconds) is for tests.
+class RepeatCollapsingSink final : public ILogSink {
+ public:
+  explicit RepeatCollapsingSink(std::shared_ptr<ILogSink> inner, std::function<double()> clock = {});
+  void Write(LogLevel level, std::string_view message) override;
+  void Flush() override;
+
+ private:
+  struct Recent {
+    LogLevel Level;
+    std::string Message;
+    double WrittenAt;
+    int64_t Held;
+  };
+  static constexpr size_t MaxRecent = 16;
+  static constexpr double Window = 1.0;
+  void WriteHeld(Recent& recent);
+
+  std::mutex _mutex;
+  std::shared_ptr<ILogSink> _inner;
+  std::function<double()> _clock;
+  std::deque<Recent> _recent;
 };
 
 // Keeps every message in memory, for tests.
@@ -84,6 +123,10 @@ void AddSink(std::shared_ptr<ILogSink> sink);
 void RemoveSink(const std::shared_ptr<ILogSink>& sink);
 void ClearSinks();
 void FlushAll();
+
+// Outside bytes (stored values, file contents) made safe for one log line:
+// control bytes, quotes and backslashes become \xNN, \" and \\ escapes.
+std::string Escape(std::string_view bytes);
 
 // Installs a capture sink for the lifetime of the object.
 class ScopedCapture {

@@ -62,10 +62,42 @@ void ConsoleSink::Write(LogLevel level, std::string_view message) {
 struct FileSink::Impl {
   std::mutex Mutex;
   std::ofstream Out;
+  std::filesystem::path File;
+  std::uintmax_t MaxBytes = 0;
+  int Keep = 0;
+  std::uintmax_t Size = 0;
+
+  std::filesystem::path Old(int n) const {
+    std::filesystem::path old = File;
+    old += "." + std::to_string(n);
+    return old;
+  }
+
+  // file.log -> file.log.1 -> ... -> file.log.<Keep>; the oldest is dropped.
+  void Rotate() {
+    Out.close();
+    std::error_code ignored;
+    if (Keep <= 0) {
+      std::filesystem::remove(File, ignored);
+    } else {
+      std::filesystem::remove(Old(Keep), ignored);
+      for (int n = Keep - 1; n >= 1; --n) std::filesystem::rename(Old(n), Old(n + 1), ignored);
+      std::filesystem::rename(File, Old(1), ignored);
+    }
+    Out.open(File, std::ios::trunc | std::ios::binary);
+    Size = 0;
+  }
 };
 
-FileSink::FileSink(const std::filesystem::path& file) : _impl(std::make_unique<Impl>()) {
+FileSink::FileSink(const std::filesystem::path& file, std::uintmax_t maxBytes, int keep)
+    : _impl(std::make_unique<Impl>()) {
+  _impl->File = file;
+  _impl->MaxBytes = maxBytes;
+  _impl->Keep = keep;
   _impl->Out.open(file, std::ios::app | std::ios::binary);
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  _impl->Size = error ? 0 : size;
 }
 
 FileSink::~FileSink() = default;
@@ -81,8 +113,13 @@ void FileSink::Write(LogLevel level, std::string_view message) {
   line += '\n';
   std::lock_guard lock(_impl->Mutex);
   if (!_impl->Out.is_open()) return;
+  if (_impl->Size > 0 && _impl->Size + line.size() > _impl->MaxBytes) {
+    _impl->Rotate();
+    if (!_impl->Out.is_open()) return;
+  }
   // Flushed per line: the log is most wanted after a crash.
   _impl->Out << line << std::flush;
+  _impl->Size += line.size();
 }
 
 void FileSink::Flush() {

@@ -64,6 +64,11 @@ std::optional<std::filesystem::path> DataDir(std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!ec && std::filesystem::is_directory(dir, ec)) return dir;
+  std::error_code ignored;
+  if (std::filesystem::exists(dir, ignored) && !std::filesystem::is_directory(dir, ignored)) {
+    if (error != nullptr) *error = "the data folder " + dir.string() + " is a file, not a folder";
+    return std::nullopt;
+  }
   if (error != nullptr) {
     *error = "cannot make the data folder " + dir.string() + ": " + (ec ? ec.message() : "it is not a folder");
   }

@@ -1,6 +1,7 @@
 #include "engine/core/PrefsStore.h"
 
 #include <sqlite3.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <limits>
@@ -140,6 +141,9 @@ PrefsStore::Database::OpenResult PrefsStore::Database::Open(const std::filesyste
                                                             std::map<std::string, Value, std::less<>>& values) {
   int rc = sqlite3_open_v2(file.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return FailFrom(rc, "cannot open it", LastError());
+  // SQLite quietly opens a write-protected file for reading only; every flush
+  // would then fail, so it is refused here like an unwritable folder.
+  if (sqlite3_db_readonly(Db, "main") == 1) return Fail(OpenStatus::Failed, "the file is read-only");
   sqlite3_extended_result_codes(Db, 1);
   sqlite3_busy_timeout(Db, kBusyTimeoutMs);
 
@@ -354,6 +358,17 @@ int PrefsStore::GetInt(std::string_view key, int def) const {
   auto it = _values.find(key);
   const int* value = it != _values.end() ? std::get_if<int>(&it->second) : nullptr;
   return value != nullptr ? *value : def;
+}
+
+int PrefsStore::GetIntInRange(std::string_view key, int def, int min, int max) const {
+  const int stored = GetInt(key, def);
+  const int value = std::clamp(stored, min, max);
+  if (value != stored) {
+    Log::Warning(std::string(kTag) + "stored \"" + Log::Escape(key) + "\" = " + std::to_string(stored) +
+                 " is outside " + std::to_string(min) + ".." + std::to_string(max) + "; using " +
+                 std::to_string(value));
+  }
+  return value;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float def) const {

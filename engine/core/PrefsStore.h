@@ -31,6 +31,9 @@ class PrefsStore {
   PrefsStore& operator=(const PrefsStore&) = delete;
 
   int GetInt(std::string_view key, int def = 0) const;
+  // GetInt brought into [min, max]: a stored value outside it is clamped, with
+  // one warning naming the key and the value (the stored value is left as is).
+  int GetIntInRange(std::string_view key, int def, int min, int max) const;
   void SetInt(std::string_view key, int value);
   // A NaN is kept as NaN.
   float GetFloat(std::string_view key, float def = 0.0f) const;

@@ -31,6 +31,18 @@ constexpr bool Distinct() {
     }(std::type_identity<Ts>{}...);
   }
 }
+
+// True when the N-th of Ts exists and carries data. Written so that it never
+// names an element past the end: clang checks the constraints of every GetN
+// when the filter class is made, even those for slots the filter lacks.
+template <size_t N, class... Ts>
+constexpr bool HasDataAt() {
+  if constexpr (N >= sizeof...(Ts)) {
+    return false;
+  } else {
+    return !IsTag<std::tuple_element_t<N, std::tuple<Ts...>>>;
+  }
+}
 }  // namespace Detail
 
 template <class I, class E = Exc<>>
@@ -58,7 +70,7 @@ class Filter<Inc<Is...>, Exc<Es...>> final : public FilterBase {
   // The N-th included component of the entity at index i. Tags have no data
   // here (test them with Has), so asking for one does not compile.
   template <size_t N>
-  requires(N < IncludeCount && !IsTag<Type<N>>) Type<N>
+  requires(Detail::HasDataAt<N, Is...>()) Type<N>
   &Get(int i) const {
 #ifndef NDEBUG
     CheckIndex(i);
@@ -66,12 +78,12 @@ class Filter<Inc<Is...>, Exc<Es...>> final : public FilterBase {
     return *std::launder(static_cast<Type<N>*>(IncludeValues(static_cast<int>(N))) + IdAt(i));
   }
 
-  auto& Get1(int i) const requires(!IsTag<Type<0>>) { return Get<0>(i); }
-  auto& Get2(int i) const requires(IncludeCount >= 2 && !IsTag<Type<1>>) { return Get<1>(i); }
-  auto& Get3(int i) const requires(IncludeCount >= 3 && !IsTag<Type<2>>) { return Get<2>(i); }
-  auto& Get4(int i) const requires(IncludeCount >= 4 && !IsTag<Type<3>>) { return Get<3>(i); }
-  auto& Get5(int i) const requires(IncludeCount >= 5 && !IsTag<Type<4>>) { return Get<4>(i); }
-  auto& Get6(int i) const requires(IncludeCount >= 6 && !IsTag<Type<5>>) { return Get<5>(i); }
+  auto& Get1(int i) const requires(Detail::HasDataAt<0, Is...>()) { return Get<0>(i); }
+  auto& Get2(int i) const requires(Detail::HasDataAt<1, Is...>()) { return Get<1>(i); }
+  auto& Get3(int i) const requires(Detail::HasDataAt<2, Is...>()) { return Get<2>(i); }
+  auto& Get4(int i) const requires(Detail::HasDataAt<3, Is...>()) { return Get<3>(i); }
+  auto& Get5(int i) const requires(Detail::HasDataAt<4, Is...>()) { return Get<4>(i); }
+  auto& Get6(int i) const requires(Detail::HasDataAt<5, Is...>()) { return Get<5>(i); }
 };
 
 template <class T>

@@ -11,11 +11,11 @@ SceneManager::SceneManager(GameClock& clock) : _scene(clock) { _scene._manager =
 
 SceneManager::~SceneManager() { _scene._manager = nullptr; }
 
-void SceneManager::EndOfFrame() {
+bool SceneManager::EndOfFrame() {
   _scene.EndOfFrame();
-  if (!_pendingLoad) return;
+  if (!_pendingLoad) return true;
   const int index = *std::exchange(_pendingLoad, std::nullopt);
-  LoadSceneNow(index);
+  return LoadSceneNow(index);
 }
 
 bool SceneManager::LoadSceneNow(int index) {

@@ -37,8 +37,9 @@ class SceneManager {
   void RunFixedUpdate() { _scene.RunFixedUpdate(); }
   void RunUpdate() { _scene.RunUpdate(); }
   void RunRoutinesAndTweens() { _scene.RunRoutinesAndTweens(); }
-  // Deferred destruction, then a pending scene load.
-  void EndOfFrame();
+  // Deferred destruction, then a pending scene load. False when that load
+  // failed (the current scene stays); true otherwise.
+  bool EndOfFrame();
 
  private:
   Scene _scene;

@@ -3,6 +3,8 @@
 #include "engine/scene/Scene.h"
 #include "game/frame/EcsStartup.h"
 #include "game/game_flow/GameStates.h"
+#include "game/levels/LevelAssetLoad.h"
+#include "game/levels/LevelSignals.h"
 #include "game/race/RaceComponents.h"
 #include "game/race/RaceSettings.h"
 #include "game/scene_bridges/SceneView.h"
@@ -122,6 +124,12 @@ int RaceView::Target() const {
 int RaceView::Winner() const {
   auto& wins = _world.GetFilter<Inc<WinInfo>>();
   return wins.Count() > 0 ? wins.Get1(0).WinPlayerId : -1;
+}
+
+std::optional<std::string> RaceView::FailedLevel() const {
+  auto& failed = _world.GetFilter<Inc<LevelSpawner::LevelAssetLoad, LevelSpawner::LevelLoadFailedTag>>();
+  if (failed.Count() == 0) return std::nullopt;
+  return failed.Get1(0).TargetAddres;
 }
 
 }  // namespace Modules::Autoplay

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,8 @@ class RaceView {
   int Target() const;
   // The winner's competitor id once a staircase reached the target, else -1.
   int Winner() const;
+  // The address of a level that could not be loaded and is waiting to be skipped.
+  std::optional<std::string> FailedLevel() const;
 
  private:
   std::pair<RaceState, Engine::Ecs::Entity> Current() const;

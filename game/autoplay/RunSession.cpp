@@ -9,6 +9,7 @@
 #include "game/autoplay/AdCardBot.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/PackReport.h"
+#include "game/autoplay/RaceView.h"
 #include "game/autoplay/RunRecorder.h"
 
 namespace Modules::Autoplay {
@@ -20,7 +21,8 @@ void InstallRunSession(Engine::Application& app) {
   const int rounds = app.Options().Rounds.value_or(0);
   if (bot) Engine::Log::Info("Autoplay: the bot plays the player");
 
-  app.SetPointerDriver([&app, recorder, bot, cards, rounds](Engine::Input& input) {
+  auto worlds = std::make_shared<WorldFinder>();
+  app.SetPointerDriver([&app, recorder, bot, cards, rounds, worlds](Engine::Input& input) {
     Engine::Scene& scene = app.Scenes().GetScene();
     const auto& clock = app.GetClock();
     const size_t before = recorder->Rounds().size();
@@ -30,9 +32,20 @@ void InstallRunSession(Engine::Application& app) {
       app.RequestQuit(0);
       return;
     }
+    if (!bot) return;
     // The ad SDK's cards come first: while one is up the game gets no input.
-    if (bot && cards->Drive(scene, input, clock.UnscaledDeltaTime())) return;
-    if (bot) bot->Drive(scene, input, static_cast<float>(clock.DeltaTime()));
+    if (cards->Drive(scene, input, clock.UnscaledDeltaTime())) return;
+    // An autoplayed run checks the game: a level that cannot be loaded fails it,
+    // where a player would be offered the next level.
+    if (Engine::Ecs::World* world = worlds->Find(scene)) {
+      if (auto failed = RaceView(*world).FailedLevel()) {
+        Engine::Log::Error("Run: the level \"" + Engine::Log::Escape(*failed) +
+                           "\" cannot be loaded; the autoplayed run stops");
+        app.RequestQuit(1);
+        return;
+      }
+    }
+    bot->Drive(scene, input, static_cast<float>(clock.DeltaTime()));
   });
   app.AddReportSection([recorder](Engine::ReportWriter& report) { recorder->WriteReport(report); });
   app.AddReportSection(WritePackReport);

@@ -1,9 +1,15 @@
 #include "game/currency/WalletsFacade.h"
 
+#include <algorithm>
+
 #include "engine/core/Assert.h"
 #include "engine/core/Prefs.h"
 
 namespace Modules::Currency {
+
+int Wallet::Sum(int a, int b) {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, 0, MaxAmount));
+}
 
 void Wallet::SetAmount(int value) {
   _amount = value;
@@ -17,10 +23,10 @@ void Wallet::Save() const {
   store.Flush();
 }
 
-void Wallet::Load() { _amount = Engine::Prefs::Store().GetInt(SaveKey(), 0); }
+void Wallet::Load() { _amount = Engine::Prefs::Store().GetIntInRange(SaveKey(), 0, 0, MaxAmount); }
 
 void Wallet::TransitAll(Wallet& target) {
-  target.SetAmount(target.Amount() + _amount);
+  target.SetAmount(Sum(target.Amount(), _amount));
   SetAmount(0);
 }
 
@@ -48,11 +54,13 @@ void WalletsFacade::Load() {
   for (Wallet& w : Wallets) w.Load();
 }
 
-void WalletsFacade::AddRoundReward(int amount) { RoundReward().SetAmount(RoundReward().Amount() + amount); }
+void WalletsFacade::AddRoundReward(int amount) { RoundReward().SetAmount(Wallet::Sum(RoundReward().Amount(), amount)); }
 
 void WalletsFacade::ConsumeOfflineEarnings() { OfflineEarnings().TransitAll(Player()); }
 
-void WalletsFacade::TransitRewardToPlayer() { Player().SetAmount(Player().Amount() + RoundReward().Amount()); }
+void WalletsFacade::TransitRewardToPlayer() {
+  Player().SetAmount(Wallet::Sum(Player().Amount(), RoundReward().Amount()));
+}
 
 void WalletsFacade::ClearReward() { RoundReward().SetAmount(0); }
 

@@ -19,6 +19,11 @@ inline constexpr const char* WALLET_SAVE_KEY = "c_wallet_";
 
 class Wallet {
  public:
+  // No wallet holds more; sums stop here instead of overflowing.
+  static constexpr int MaxAmount = 1'000'000'000;
+  // a + b kept within 0..MaxAmount.
+  static int Sum(int a, int b);
+
   Wallet(Engine::Ecs::World& world, int id) : _id(id), _world(&world) {}
 
   int ID() const { return _id; }
@@ -27,7 +32,8 @@ class Wallet {
   void SetAmount(int value);
   // Writes the amount under "c_wallet_" + id and flushes the store.
   void Save() const;
-  // The stored amount, or 0 without a stored one; no signal, no save.
+  // The stored amount, or 0 without a stored one; no signal, no save. A damaged
+  // value is brought into 0..MaxAmount with a warning.
   void Load();
   // Moves everything into `target` (two changes, two signals, two saves).
   void TransitAll(Wallet& target);

@@ -10,7 +10,7 @@ void OnRoundCompletedEnter::Run() {
   if (_signal->IsEmpty()) return;
   UICoreECS::RequestScreen(*_world, UI::Id(UI::Layers::MainLayer), UI::Id(UI::MainScreens::RoundCompleted));
   _wallets->TransitRewardToPlayer();
-  _levelProgression->CurrentLevel += 1;
+  _levelProgression->Advance();
   _levelProgression->Save();
   // The fireworks are decoration: a scene without them completes rounds the same way.
   if (FireworkManager* fireworks = FireworkManager::Instance()) fireworks->Play();

@@ -7,6 +7,7 @@
 #include "game/frame/AppContainer.h"
 #include "game/game_flow/GameInit.h"
 #include "game/game_flow/GameStates.h"
+#include "game/game_flow/LevelLoadFailureSystem.h"
 #include "game/game_flow/OnEndGameStateEnter.h"
 #include "game/game_flow/OnGamePlayStateEnter.h"
 #include "game/game_flow/OnNextLevelEnter.h"
@@ -139,6 +140,7 @@ std::unique_ptr<SystemGroup> RungmarkProvider::GetSystems(Engine::Ecs::World& wo
   group->Add<EndGameStateProcessing>(*finishConfig.Get());
   group->Add<EventGroup::StateCleanupSystem>();
   group->Add<EventHandlers::OnRestartRoundEnter>();
+  group->Add<EventHandlers::LevelLoadFailureSystem>();
   group->Add<EventHandlers::OnNextLevelEnter>();
   group->Add<EventHandlers::OnGamePlayStateEnter>();
   group->Add<EventHandlers::OnEndGameStateEnter>();

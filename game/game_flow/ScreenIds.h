@@ -12,7 +12,8 @@ enum class MainScreens : int {
   RoundCompleted = 2,
   RoundFailed = 3,
   RaycastBlock = 4,
-  Tutorial = 5
+  Tutorial = 5,
+  LevelLoadFailed = 6
 };
 
 enum class SecondScreens : int { GamePlay = 0 };

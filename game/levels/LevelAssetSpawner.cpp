@@ -55,6 +55,12 @@ void LevelAssetSpawner::PollLoads() {
       Engine::Log::Error(
           "<color=darkblue>LevelSpawner:</color> Fetchbox load operation failed <color=red>FailedAdress: " +
           load.TargetAddres + "</color>\nLOOK AT: docs/levels.md#loading");
+      Engine::Ecs::Entity entity = _currentAsset->GetEntity(i);
+      if (!entity.Has<LevelLoadFailedTag>()) {
+        // Once per load: the loading view makes way for the game's message.
+        entity.Get<LevelLoadFailedTag>();
+        if (LevelLoadingView* view = _loadingViewPresents ? _loadingView.Get() : nullptr) view->Hide();
+      }
     } else if (load.Handle.IsDone() && elapsed > MinLoadSeconds) {
       Spawn(_currentAsset->GetEntity(i), load);
     } else if (LevelLoadingView* view = _loadingViewPresents ? _loadingView.Get() : nullptr) {

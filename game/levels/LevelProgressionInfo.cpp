@@ -5,8 +5,12 @@
 namespace Modules::LevelSpawner {
 
 LevelProgressionInfo& LevelProgressionInfo::Load() {
-  CurrentLevel = Engine::Prefs::Store().GetInt(LEVEL_SAVE_KEY, 0);
+  CurrentLevel = Engine::Prefs::Store().GetIntInRange(LEVEL_SAVE_KEY, 0, 0, MaxLevel);
   return *this;
+}
+
+void LevelProgressionInfo::Advance() {
+  if (CurrentLevel < MaxLevel) CurrentLevel += 1;
 }
 
 void LevelProgressionInfo::Save() {

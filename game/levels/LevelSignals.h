@@ -11,5 +11,7 @@ struct LevelEntityTag {};
 struct AssetSpawnedTag {};
 // Thrown away once the next level has been spawned.
 struct CleanEntityTag {};
+// The load entity's level could not be loaded, and the player was told so.
+struct LevelLoadFailedTag {};
 
 }  // namespace Modules::LevelSpawner

@@ -36,7 +36,7 @@ void LevelsCollection::EnsureRandomSequence() const {
   if (store.HasKey(RandomSequenceKey)) text = store.GetString(RandomSequenceKey, FallbackSequence);
   if (!text.empty() && !IsDigits(text)) {
     // A damaged value would index past the catalogue: start a fresh order instead.
-    Engine::Log::Error("<color=darkblue>LevelsCollection:</color> stored level order \"" + text +
+    Engine::Log::Error("<color=darkblue>LevelsCollection:</color> stored level order \"" + Engine::Log::Escape(text) +
                        "\" is not digits; drawing a new one");
     text.clear();
   }

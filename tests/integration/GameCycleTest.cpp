@@ -11,13 +11,16 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefsStore.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/autoplay/RaceView.h"
 #include "game/autoplay/RunSession.h"
 #include "game/currency/WalletsFacade.h"
 #include "game/frame/EcsStartup.h"
 #include "game/game_flow/GameTypes.h"
+#include "game/game_flow/StateTransitionButton.h"
 #include "game/levels/LevelSignals.h"
 #include "game/scene_bridges/SceneView.h"
 #include "game/screens/ScreenComponents.h"
@@ -160,6 +163,65 @@ TEST(GameCycle, TheBotPlaysWholeRoundsThroughTheScreensAndTheLevelsAreReplaced) 
   EXPECT_EQ(store->GetInt("ls_current_level"), 2);
   ASSERT_TRUE(rewardAdded);
   EXPECT_EQ(store->GetInt("c_wallet_0"), kReward) << "the round reward moved into the player's wallet on the win";
+}
+
+// The shipped content with one level file cut short, as a failed download leaves it.
+std::filesystem::path ContentWithABrokenLevel(const Tests::TempDir& dir, const char* level) {
+  const std::filesystem::path content = dir.Path() / "content";
+  std::filesystem::copy(RM_SOURCE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  std::filesystem::resize_file(content / level, 200);
+  return content;
+}
+
+TEST(GameCycle, ALevelThatCannotLoadIsReportedAndThePlayerCanGoOnToTheNext) {
+  Modules::RegisterGameTypes();
+  Tests::TempDir dir;
+  Engine::ProgramOptions options = Headless(dir, 900, 3);
+  options.ContentDir = ContentWithABrokenLevel(dir, "levels/level_02.json");
+  {
+    std::filesystem::create_directories(dir.Path() / "data");
+    auto store = Store(dir);
+    store->SetInt("ls_current_level", 1);  // the second level: levels/level_02.json
+    ASSERT_TRUE(store->Flush());
+  }
+  Engine::Log::ScopedCapture log;
+  Engine::Application app(std::move(options));
+  int messageFrames = 0;
+  bool pressed = false;
+  bool released = false;
+  bool nextLevelReady = false;
+  app.SetStartHook([&](Engine::Application& a) {
+    a.SetPointerDriver([&](Engine::Input& input) {
+      World* world = RaceView::FindWorld(a.Scenes().GetScene());
+      if (world == nullptr) return;
+      const std::vector<int> shown = Shown(*world, 0);
+      if (pressed && !released) {
+        input.Apply(Engine::PointerAction::Up, input.PointerPosition());
+        released = true;
+      }
+      if (shown == std::vector<int>{6}) ++messageFrames;
+      if (pressed && shown == std::vector<int>{0} && world->GetFilter<Inc<LevelSpawner::LevelEntityTag>>().Count() > 0)
+        nextLevelReady = true;
+      if (messageFrames < 60 || pressed) return;  // the player reads the message for a second
+      for (Rungmark::StateTransitionButton* button :
+           a.Scenes().GetScene().FindComponents<Rungmark::StateTransitionButton>()) {
+        if (!button->IsActiveAndEnabled()) continue;
+        const Engine::Vec2 at = button->Object().GetComponent<Engine::Ui::RectTransform>()->ScreenRect().Center();
+        input.Apply(Engine::PointerAction::Move, at);
+        input.Apply(Engine::PointerAction::Down, at);
+        pressed = true;
+      }
+    });
+  });
+  ASSERT_EQ(app.Run(), 0);
+
+  EXPECT_GE(messageFrames, 60) << "the level-unavailable message stays until the player goes on";
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(nextLevelReady) << "the next level loads and tap to start comes up";
+  EXPECT_GE(log->Count(Engine::LogLevel::Error), 60u) << "the failure is still logged every frame it waits";
+  EXPECT_TRUE(log->Contains(Engine::LogLevel::Error, "FailedAdress: levels/level_02.json"));
+  EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning, "skipping level 2"));
+  EXPECT_EQ(Store(dir)->GetInt("ls_current_level"), 2) << "the broken level is skipped for good";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // its components' callbacks in order, and the real binary handles its command line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -135,8 +137,8 @@ struct Result {
   std::string Output;
 };
 
-Result RunBinary(const std::string& arguments) {
-  std::string command = std::string(RM_RUNGMARK_BIN) + " " + arguments + " 2>&1";
+Result RunBinary(const std::string& arguments, const std::string& prefix = "") {
+  std::string command = prefix + std::string(RM_RUNGMARK_BIN) + " " + arguments + " 2>&1";
   std::array<char, 4096> buffer{};
   Result result{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
@@ -167,6 +169,105 @@ TEST(ProgramBinary, AutoplayedRoundsEndTheRunAndAreSummarised) {
   for (const char* key : {"\"rounds\":2", "\"completed\":", "\"failed\":", "\"levels\":[", "\"round_results\":[",
                           "\"winner\":", "\"entities\":{\"peak\":", "\"frame_simulation_us\":{\"median\":"})
     EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
+}
+
+TEST(ProgramBinary, AnAutoplayedRunOnALevelThatCannotLoadFailsAndTheLogStaysSmall) {
+  Tests::TempDir data;
+  const auto content = data / "content";
+  std::filesystem::copy(RM_SOURCE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  std::filesystem::resize_file(content / "levels/level_01.json", 200);
+  Result r = RunBinary("--headless --autoplay --rounds 2 --frames 3000 --seed 4 --content " + content.string() +
+                       " --data-dir " + (data / "d").string());
+  EXPECT_EQ(r.ExitCode, 1) << r.Output;
+  EXPECT_NE(r.Output.find("Run: the level \"levels/level_01.json\" cannot be loaded"), std::string::npos) << r.Output;
+  EXPECT_LT(r.Output.size(), 4000u) << r.Output;
+}
+
+// The start scene asks for the game scene; content it cannot make stops the run.
+TEST(ProgramBinary, AGameSceneThatCannotBeMadeStopsTheRunWithItsError) {
+  struct Case {
+    const char* File;
+    const char* Text;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {"scenes/game.json", R"({"objects": [)", "scenes/game.json: malformed JSON"},
+      {"settings/player.json", R"({"type": "NoSuchConfig", "Speed": 6.5})",
+       "settings/player.json:/type: unknown settings type \"NoSuchConfig\""},
+  };
+  for (const Case& c : cases) {
+    Tests::TempDir data;
+    const auto content = data / "content";
+    std::filesystem::copy(RM_SOURCE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    data.Write(std::string("content/") + c.File, c.Text);
+    Result r = RunBinary("--headless --autoplay --rounds 1 --frames 2000 --seed 4 --content " + content.string() +
+                         " --data-dir " + (data / "d").string());
+    EXPECT_EQ(r.ExitCode, 1) << c.File << "\n" << r.Output;
+    EXPECT_NE(r.Output.find(c.Error), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("the game cannot go on"), std::string::npos) << r.Output;
+    EXPECT_EQ(r.Output.find("stopped after 2000 frames"), std::string::npos) << "stopped at once, not at the limit";
+  }
+}
+
+TEST(ProgramBinary, AReportThatCannotBeWrittenWholeFailsTheRun) {
+  Tests::TempDir data;
+  struct Case {
+    std::string Report;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {"/dev/full", "could not write the report to /dev/full"},
+      {data.Path().string(), "is a folder"},
+      {(data / "missing/report.json").string(), "is in a folder that does not exist"},
+  };
+  for (const Case& c : cases) {
+    Result r =
+        RunBinary("--headless --frames 5 --seed 3 --data-dir " + (data / "d").string() + " --report " + c.Report);
+    EXPECT_EQ(r.ExitCode, 1) << c.Report << "\n" << r.Output;
+    EXPECT_NE(r.Output.find(c.Error), std::string::npos) << r.Output;
+  }
+}
+
+TEST(ProgramBinary, ADataFolderThatIsAFileIsNamedSoAndTheGameGoesOn) {
+  Tests::TempDir data;
+  const auto file = data.Write("plain-file", "x");
+  Result r = RunBinary("--headless --frames 30 --seed 3 --data-dir " + file.string());
+  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_NE(r.Output.find("the data folder " + file.string() + " is a file, not a folder"), std::string::npos)
+      << r.Output;
+  EXPECT_EQ(r.Output.find("used before the program opened it"), std::string::npos) << r.Output;
+}
+
+// A write-protected store is refused at the start, with one error, like an
+// unwritable folder, instead of failing every flush. Root writes through file
+// modes, so as root the game runs as "nobody".
+TEST(ProgramBinary, AReadOnlyStoreIsOneErrorAndTheGameGoesOnInMemory) {
+  Tests::TempDir data;
+  const auto dir = data / "d";
+  ASSERT_EQ(RunBinary("--headless --frames 5 --seed 3 --data-dir " + dir.string()).ExitCode, 0);
+  std::filesystem::permissions(data.Path(), std::filesystem::perms::all);
+  std::filesystem::permissions(dir, std::filesystem::perms::all);
+  std::filesystem::permissions(dir / "rungmark.log", std::filesystem::perms::all);
+  std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::group_read |
+                                                     std::filesystem::perms::others_read);
+  const std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  Result r = RunBinary("--headless --autoplay --rounds 1 --seed 4 --data-dir " + dir.string(), asUser);
+  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_NE(r.Output.find("cannot use the store " + (dir / "prefs.db").string() + " (the file is read-only)"),
+            std::string::npos)
+      << r.Output;
+  EXPECT_EQ(r.Output.find("cannot write to"), std::string::npos) << r.Output;
+}
+
+TEST(ProgramBinary, ValidateReadsModelsAsTheRendererWould) {
+  Tests::TempDir data;
+  const auto content = data / "content";
+  std::filesystem::copy(RM_SOURCE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  data.Write("content/models/tree.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n");
+  Result r = RunBinary("--validate --content " + content.string());
+  EXPECT_EQ(r.ExitCode, 1) << r.Output;
+  EXPECT_NE(r.Output.find("models/tree.obj"), std::string::npos) << r.Output;
 }
 
 TEST(ProgramBinary, RefusesBadOptionsWithUsage) {

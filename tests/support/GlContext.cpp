@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/LeakCheck.h"
+
 namespace Tests {
 
 GlContext::GlContext(Api api, int width, int height) {
@@ -30,6 +32,7 @@ GlContext::GlContext(Api api, int width, int height) {
     return;
   }
   SDL_GL_MakeCurrent(_window, _context);
+  Engine::LeakCheck::KeepLoadedLibraries();  // the driver is loaded now
 }
 
 GlContext::~GlContext() {

@@ -51,6 +51,22 @@ TEST_F(ContentFixture, ValidationOfCleanContentFindsNothing) {
   EXPECT_FALSE(ValidateContent(Dir / "missing").empty());
 }
 
+// What the game would refuse, validation refuses too.
+TEST_F(ContentFixture, ValidationFindsWhatTheGameCouldNotStartOrLoad) {
+  std::vector<std::string> found;
+  for (const auto& e : ValidateContent(Dir.Path())) found.push_back(e.File + ":" + e.Pointer);
+  EXPECT_EQ(found, std::vector<std::string>{"project/scenes.json:"}) << "an empty folder has no scene to start";
+
+  Write("project/scenes.json", R"({"scenes": []})");
+  Write("scenes/start.json", R"({"objects": [{"name": "Huge", "scale": 1e39}, {"name": "Fine", "scale": 2},
+      {"name": "Far", "position": [0, -1e39, 0]}, {"components": [{"type": "Mover", "Mass": 1e39}]}]})");
+  found.clear();
+  for (const auto& e : ValidateContent(Dir.Path())) found.push_back(e.File + ":" + e.Pointer);
+  EXPECT_EQ(found, (std::vector<std::string>{"project/scenes.json:/scenes", "scenes/start.json:/objects/0/scale",
+                                             "scenes/start.json:/objects/2/position",
+                                             "scenes/start.json:/objects/3/components/0/Mass"}));
+}
+
 TEST_F(ContentFixture, TheProjectContentIsValidAndItsLayerTableReadsAsTheGameNeeds) {
   const ContentRoot project(ContentRoot::DefaultFolder());
   EXPECT_TRUE(project.ProjectErrors().empty()) << Listing(project.ProjectErrors());

@@ -90,6 +90,15 @@ TEST(Log, CaptureSinkKeepsLevelsAndTheMessageAsWritten) {
   EXPECT_EQ(0u, capture->Count(LogLevel::Error));
 }
 
+TEST(Log, OutsideBytesAreEscapedAndNoControlByteReachesASink) {
+  EXPECT_EQ(Log::Escape(std::string("a\0b\n\"\\\x7f", 7)), R"(a\x00b\x0a\"\\\x7f)");
+  EXPECT_EQ(Log::Escape("Level 3 ok"), "Level 3 ok");
+  Log::ScopedCapture capture;
+  Log::Error(std::string("bad \0 byte\nLOOK AT:\tlink\x1b", 25));
+  ASSERT_EQ(capture->Entries().size(), 1u);
+  EXPECT_EQ(capture->Entries()[0].Message, "bad \\x00 byte\nLOOK AT:\tlink\\x1b") << "line breaks and tabs stay";
+}
+
 TEST(Log, MessagesGoToTheConsoleUntilTheFirstSinkIsAdded) {
   Log::ClearSinks();
   testing::internal::CaptureStderr();
@@ -139,6 +148,68 @@ TEST(Log, FileSinkAppendsPlainTimestampedLines) {
   EXPECT_NE(std::string::npos, all[1].find("[error] second"));
   EXPECT_EQ("LOOK AT: docs", all[2]);
   EXPECT_NE(std::string::npos, all[3].find("[warning] third"));
+}
+
+TEST(Log, RepeatsOfALineAreWrittenAtMostOnceASecondWithTheirCount) {
+  auto inner = std::make_shared<CaptureSink>();
+  double now = 0.0;
+  RepeatCollapsingSink sink(inner, [&now] { return now; });
+  const std::string failed = "LevelSpawner: load failed\nLOOK AT: docs";
+  // Twice a frame at 60 frames a second for 2.5 seconds, with another line between.
+  for (int frame = 0; frame < 150; ++frame) {
+    now = frame / 60.0;
+    sink.Write(LogLevel::Error, failed);
+    sink.Write(LogLevel::Error, failed);
+    if (frame % 50 == 0) sink.Write(LogLevel::Info, "tick");
+  }
+  sink.Write(LogLevel::Warning, failed);  // another level is another line
+  sink.Flush();
+  std::vector<std::string> lines;
+  for (const auto& e : inner->Entries()) lines.push_back(std::string(ToString(e.Level)) + " " + e.Message);
+  const std::vector<std::string> expected = {
+      "error " + failed,
+      "info tick",
+      "error " + failed + " ... repeated 120 times",  // held in the first second, and the one at 1 s
+      "info tick ... repeated 2 times",
+      "error " + failed + " ... repeated 120 times",
+      "warning " + failed,
+      "error " + failed + " ... repeated 59 times",  // what was held at the end
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(Log, ALineThatComesSlowlyIsWrittenEachTime) {
+  auto inner = std::make_shared<CaptureSink>();
+  double now = 0.0;
+  RepeatCollapsingSink sink(inner, [&now] { return now; });
+  for (int i = 0; i < 3; ++i, now += 1.5) sink.Write(LogLevel::Info, "autosave");
+  sink.Flush();
+  ASSERT_EQ(inner->Entries().size(), 3u);
+  EXPECT_EQ(inner->Entries()[2].Message, "autosave");
+}
+
+TEST(Log, AFileSinkRotatesPastItsSizeAndKeepsTwoOldFiles) {
+  Tests::TempDir dir;
+  const auto file = dir / "game.log";
+  {
+    FileSink sink(file, 1000, 2);
+    for (int i = 0; i < 100; ++i) sink.Write(LogLevel::Info, "line " + std::to_string(i) + std::string(40, '.'));
+  }
+  auto withSuffix = [&](const char* suffix) {
+    auto p = file;
+    p += suffix;
+    return p;
+  };
+  for (const char* suffix : {"", ".1", ".2"}) {
+    ASSERT_TRUE(std::filesystem::exists(withSuffix(suffix))) << suffix;
+    EXPECT_LE(std::filesystem::file_size(withSuffix(suffix)), 1000u) << suffix;
+  }
+  EXPECT_FALSE(std::filesystem::exists(withSuffix(".3")));
+  EXPECT_NE(ReadFile(file).find("line 99."), std::string::npos) << "the newest lines are in the file itself";
+  EXPECT_NE(ReadFile(withSuffix(".1")).find("line 8"), std::string::npos);
+  // A reopened sink counts what is in the file already.
+  FileSink(file, 1000, 2).Write(LogLevel::Info, std::string(990, 'x'));
+  EXPECT_NE(ReadFile(withSuffix(".1")).find("line 99."), std::string::npos) << "the full file was rotated first";
 }
 
 TEST(Log, FileSinkThatCannotOpenIsHarmless) {

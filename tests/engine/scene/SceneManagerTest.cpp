@@ -56,8 +56,9 @@ TEST_F(SceneManagerTest, AnIndexWithoutContentKeepsTheCurrentScene) {
   ASSERT_TRUE(Rig.Manager.LoadSceneNow(1));
   Log.clear();
   Log::ScopedCapture capture;
+  EXPECT_TRUE(Rig.Manager.EndOfFrame()) << "no load asked for";
   Rig.Manager.LoadScene(7);
-  Rig.Manager.EndOfFrame();
+  EXPECT_FALSE(Rig.Manager.EndOfFrame()) << "the caller learns that the load failed";
   EXPECT_TRUE(capture->Contains(LogLevel::Error, "there is no scene 7"));
   EXPECT_EQ(Rig.Manager.ActiveSceneIndex(), 1);
   EXPECT_NE(Rig.World.FindObject("scene1"), nullptr);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/PrefsStore.h"
 #include "engine/ecs/SystemGroup.h"
@@ -59,6 +60,21 @@ TEST_F(Wallets, OnlyThePlayersWalletSurvivesARestart) {
   EXPECT_EQ(wallets.OfflineEarnings().Amount(), 0);
   wallets.Load();  // an explicit load reads them all
   EXPECT_EQ(wallets.OfflineEarnings().Amount(), 11);
+}
+
+TEST_F(Wallets, ADamagedStoredAmountIsBroughtIntoRangeAndSumsNeverOverflow) {
+  Engine::Prefs::Store().SetInt("c_wallet_0", 2147483647);
+  Engine::Log::ScopedCapture capture;
+  WalletsFacade wallets(3, world);
+  EXPECT_EQ(wallets.Player().Amount(), Wallet::MaxAmount);
+  EXPECT_EQ(capture->Count(Engine::LogLevel::Warning), 1u);
+  wallets.AddRoundReward(20);
+  wallets.TransitRewardToPlayer();
+  EXPECT_EQ(wallets.Player().Amount(), Wallet::MaxAmount);
+
+  Engine::Prefs::Store().SetInt("c_wallet_0", -7);
+  wallets.Load();
+  EXPECT_EQ(wallets.Player().Amount(), 0);
 }
 
 TEST_F(Wallets, TransfersBetweenWallets) {

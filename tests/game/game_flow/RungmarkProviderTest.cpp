@@ -133,6 +133,7 @@ TEST(RungmarkProvider, BuildsTheGameGroupInItsFixedOrder) {
                                              "EndGameStateProcessing",
                                              "Modules::EventGroup::StateCleanupSystem",
                                              "Modules::Rungmark::EventHandlers::OnRestartRoundEnter",
+                                             "Modules::Rungmark::EventHandlers::LevelLoadFailureSystem",
                                              "Modules::Rungmark::EventHandlers::OnNextLevelEnter",
                                              "Modules::Rungmark::EventHandlers::OnGamePlayStateEnter",
                                              "Modules::Rungmark::EventHandlers::OnEndGameStateEnter",

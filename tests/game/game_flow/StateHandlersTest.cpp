@@ -65,7 +65,7 @@ class Recorder final : public IRunSystem {
 };
 
 class Handlers : public ::testing::Test {
- protected:
+ public:  // the cases below take member pointers to Enter<...>
   void SetUp() override {
     Open();
     progress = std::make_shared<LevelSpawner::LevelProgressionInfo>();
@@ -186,6 +186,14 @@ TEST_F(Handlers, AWinPaysTheRewardAndSavesTheCounterAtOnce) {
   EXPECT_EQ(wallets->RoundReward().Amount(), 0);
   EXPECT_EQ(wallets->Player().Amount(), 25);
   EXPECT_EQ(progress->CurrentLevel, 1);
+}
+
+TEST_F(Handlers, AWinAtTheLastCounterKeepsItInsteadOfWrapping) {
+  progress->CurrentLevel = LevelSpawner::LevelProgressionInfo::MaxLevel;
+  Enter<RoundCompletedState>();
+  EXPECT_EQ(progress->CurrentLevel, LevelSpawner::LevelProgressionInfo::MaxLevel);
+  Open();
+  EXPECT_EQ(Engine::Prefs::Store().GetInt("ls_current_level", -1), LevelSpawner::LevelProgressionInfo::MaxLevel);
 }
 
 }  // namespace

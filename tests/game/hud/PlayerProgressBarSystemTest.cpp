@@ -137,6 +137,9 @@ TEST(LevelLabel, ShowsTheOneBasedLevelNumber) {
   rig.Progression->CurrentLevel = 11;
   rig.Group->Run();
   EXPECT_EQ(label->TextComponent->Text, "Level 12");
+  rig.Progression->CurrentLevel = 2147483647;  // set by hand past what the store lets in
+  rig.Group->Run();
+  EXPECT_EQ(label->TextComponent->Text, "Level 1000000");
 }
 
 }  // namespace

@@ -112,6 +112,46 @@ TEST_F(LevelsCollectionTest, ADamagedStoredOrderIsReplacedWithAnErrorInsteadOfRe
   EXPECT_TRUE(capture->Contains(Engine::LogLevel::Error, "LevelsCollection:"));
 }
 
+TEST_F(LevelsCollectionTest, ADamagedOrderGoesIntoTheLogEscaped) {
+  Engine::Prefs::Store().SetString(LevelsCollection::RandomSequenceKey, std::string("12\0\n\x1b\"4", 7));
+  Engine::Log::ScopedCapture capture;
+  (void)Catalogue(3).Get(5);
+  ASSERT_EQ(capture->Count(Engine::LogLevel::Error), 1u);
+  const std::string line = capture->Entries()[0].Message;
+  EXPECT_NE(line.find(R"("12\x00\x0a\x1b\"4")"), std::string::npos) << line;
+  EXPECT_EQ(line.find('\0'), std::string::npos);
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+// A damaged counter never reaches the game as is: far out of range it would
+// overflow on "Level N" and on the next win.
+TEST_F(LevelsCollectionTest, AStoredCounterOutOfRangeIsBroughtIntoRangeWithOneWarning) {
+  struct Case {
+    int Stored;
+    int Read;
+  };
+  const Case cases[] = {
+      {2147483647, LevelProgressionInfo::MaxLevel},
+      {LevelProgressionInfo::MaxLevel + 1, LevelProgressionInfo::MaxLevel},
+      {-7, 0},
+      {-2147483647 - 1, 0},
+  };
+  for (const Case& c : cases) {
+    Engine::Prefs::Store().SetInt(LevelProgressionInfo::LEVEL_SAVE_KEY, c.Stored);
+    Engine::Log::ScopedCapture capture;
+    LevelProgressionInfo info;
+    EXPECT_EQ(info.Load().CurrentLevel, c.Read) << c.Stored;
+    EXPECT_EQ(capture->Count(Engine::LogLevel::Warning), 1u) << c.Stored;
+    EXPECT_TRUE(capture->Contains(Engine::LogLevel::Warning, std::to_string(c.Stored))) << c.Stored;
+    info.Advance();
+    EXPECT_EQ(info.CurrentLevel, std::min(c.Read + 1, LevelProgressionInfo::MaxLevel)) << c.Stored;
+  }
+  Engine::Prefs::Store().SetInt(LevelProgressionInfo::LEVEL_SAVE_KEY, LevelProgressionInfo::MaxLevel);
+  Engine::Log::ScopedCapture capture;
+  EXPECT_EQ(LevelProgressionInfo{}.Load().CurrentLevel, LevelProgressionInfo::MaxLevel);
+  EXPECT_EQ(capture->Count(Engine::LogLevel::Warning), 0u) << "the top of the range is a valid counter";
+}
+
 TEST_F(LevelsCollectionTest, TheCounterIsZeroUntilSavedAndSurvivesARestart) {
   LevelProgressionInfo info;
   EXPECT_EQ(info.Load().CurrentLevel, 0);

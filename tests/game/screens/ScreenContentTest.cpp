@@ -108,6 +108,7 @@ TEST_F(GameScreens, EveryScreenTheGameRequestsIsMadeWithoutErrors) {
                                         {Layers::MainLayer, Id(MainScreens::RoundFailed)},
                                         {Layers::MainLayer, Id(MainScreens::RaycastBlock)},
                                         {Layers::MainLayer, Id(MainScreens::Tutorial)},
+                                        {Layers::MainLayer, Id(MainScreens::LevelLoadFailed)},
                                         {Layers::SecondLayer, Id(SecondScreens::GamePlay)}};
   for (auto [layer, id] : all) {
     ECSUIScreen* screen = Show(layer, id);
