@@ -13,6 +13,7 @@
 #include "engine/core/PrefsStore.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/Consent.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/autoplay/RaceView.h"
@@ -181,7 +182,8 @@ TEST(GameCycle, ALevelThatCannotLoadIsReportedAndThePlayerCanGoOnToTheNext) {
   {
     std::filesystem::create_directories(dir.Path() / "data");
     auto store = Store(dir);
-    store->SetInt("ls_current_level", 1);  // the second level: levels/level_02.json
+    store->SetInt("ls_current_level", 1);                     // the second level: levels/level_02.json
+    store->SetInt(Engine::Sdk::PrivacyConsent::PrefsKey, 1);  // answered before: no privacy card over the game
     ASSERT_TRUE(store->Flush());
   }
   Engine::Log::ScopedCapture log;

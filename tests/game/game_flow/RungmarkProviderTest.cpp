@@ -76,6 +76,61 @@ TEST(RungmarkProvider, WithoutTheAppContainerItWarnsVibratesOnceAndStaysEmpty) {
                                 "init scene load\nLOOK AT:"));
 }
 
+// The game group in its fixed order, nested groups' members indented.
+const std::vector<std::string>& FullOrder() {
+  static const std::vector<std::string> order = {"Modules::Rungmark::GameInit",
+                                                 "PlayersSetupSystem",
+                                                 "BallSystem",
+                                                 "CharacterSystem",
+                                                 "WinAnimatorSystem",
+                                                 "GeyserSystem",
+                                                 "PlayerSystem",
+                                                 "PlankSystem",
+                                                 "StairsSystem",
+                                                 "NpcSystem",
+                                                 "PlatformSystem",
+                                                 "BoostSystem",
+                                                 "LerpSystem",
+                                                 "HolderSystem",
+                                                 "VanishingSystem",
+                                                 "CollectableSystem",
+                                                 "LerpCoinSystem",
+                                                 "CameraFocusSystem",
+                                                 "PlankSpawnerSystem",
+                                                 "BoostSpawnSystem",
+                                                 "RoundCompletionTracker",
+                                                 "BoostTimerSystem",
+                                                 "ArrowTargetSystem",
+                                                 "ArrowStairsSystem",
+                                                 "TutorialArrowsSystem",
+                                                 "LevelNumberSystem",
+                                                 "PlayerProgressBarSystem",
+                                                 "group StateTrackSystems",
+                                                 "  Modules::OrvanePack::StateTrackers::ContinueForAdTrackSystem",
+                                                 "  Modules::OrvanePack::StateTrackers::CurrentLevelTrackSystem",
+                                                 "  Modules::OrvanePack::StateTrackers::LevelProgressTrackSystem",
+                                                 "  Modules::OrvanePack::StateTrackers::LevelResultTrackSystem",
+                                                 "  Modules::OrvanePack::StateTrackers::LevelTimerTrackSystem",
+                                                 "  Modules::OrvanePack::StateTrackers::LevelStartsTrackSystem",
+                                                 "  Modules::OrvanePack::StateTrackers::LevelCompletedEventSubmiter",
+                                                 "  Modules::OrvanePack::StateTrackers::LevelFailedEventSubmiter",
+                                                 "  Modules::OrvanePack::StateTrackers::LevelRestartedEventSubmiter",
+                                                 "  Modules::OrvanePack::StateTrackers::LevelStartedEventSubmiter",
+                                                 "  Modules::OrvanePack::StateTrackers::InterstitialAdInvoker",
+                                                 "  Modules::OrvanePack::StateTrackers::RoundResultSeenSystem",
+                                                 "EndGameStateProcessing",
+                                                 "Modules::EventGroup::StateCleanupSystem",
+                                                 "Modules::Rungmark::EventHandlers::OnRestartRoundEnter",
+                                                 "Modules::Rungmark::EventHandlers::LevelLoadFailureSystem",
+                                                 "Modules::Rungmark::EventHandlers::OnNextLevelEnter",
+                                                 "Modules::Rungmark::EventHandlers::OnGamePlayStateEnter",
+                                                 "Modules::Rungmark::EventHandlers::OnEndGameStateEnter",
+                                                 "Modules::Rungmark::EventHandlers::OnRoundCompletedEnter",
+                                                 "Modules::Rungmark::EventHandlers::OnRoundFailedEnter",
+                                                 "Modules::Utils::TimedDestructorSystem"};
+  return order;
+}
+
 // The order is the contract every system relies on: what runs before what in a frame.
 TEST(RungmarkProvider, BuildsTheGameGroupInItsFixedOrder) {
   Engine::GameClock clock;
@@ -90,56 +145,7 @@ TEST(RungmarkProvider, BuildsTheGameGroupInItsFixedOrder) {
   RungmarkProvider provider = FullProvider();
   auto group = provider.GetSystems(world, endFrame, root);
   EXPECT_EQ(group->Name(), "RungmarkGame");
-  const std::vector<std::string> expected = {"Modules::Rungmark::GameInit",
-                                             "PlayersSetupSystem",
-                                             "BallSystem",
-                                             "CharacterSystem",
-                                             "WinAnimatorSystem",
-                                             "GeyserSystem",
-                                             "PlayerSystem",
-                                             "PlankSystem",
-                                             "StairsSystem",
-                                             "NpcSystem",
-                                             "PlatformSystem",
-                                             "BoostSystem",
-                                             "LerpSystem",
-                                             "HolderSystem",
-                                             "VanishingSystem",
-                                             "CollectableSystem",
-                                             "LerpCoinSystem",
-                                             "CameraFocusSystem",
-                                             "PlankSpawnerSystem",
-                                             "BoostSpawnSystem",
-                                             "RoundCompletionTracker",
-                                             "BoostTimerSystem",
-                                             "ArrowTargetSystem",
-                                             "ArrowStairsSystem",
-                                             "TutorialArrowsSystem",
-                                             "LevelNumberSystem",
-                                             "PlayerProgressBarSystem",
-                                             "group StateTrackSystems",
-                                             "  Modules::OrvanePack::StateTrackers::ContinueForAdTrackSystem",
-                                             "  Modules::OrvanePack::StateTrackers::CurrentLevelTrackSystem",
-                                             "  Modules::OrvanePack::StateTrackers::LevelProgressTrackSystem",
-                                             "  Modules::OrvanePack::StateTrackers::LevelResultTrackSystem",
-                                             "  Modules::OrvanePack::StateTrackers::LevelTimerTrackSystem",
-                                             "  Modules::OrvanePack::StateTrackers::LevelStartsTrackSystem",
-                                             "  Modules::OrvanePack::StateTrackers::LevelCompletedEventSubmiter",
-                                             "  Modules::OrvanePack::StateTrackers::LevelFailedEventSubmiter",
-                                             "  Modules::OrvanePack::StateTrackers::LevelRestartedEventSubmiter",
-                                             "  Modules::OrvanePack::StateTrackers::LevelStartedEventSubmiter",
-                                             "  Modules::OrvanePack::StateTrackers::InterstitialAdInvoker",
-                                             "  Modules::OrvanePack::StateTrackers::RoundResultSeenSystem",
-                                             "EndGameStateProcessing",
-                                             "Modules::EventGroup::StateCleanupSystem",
-                                             "Modules::Rungmark::EventHandlers::OnRestartRoundEnter",
-                                             "Modules::Rungmark::EventHandlers::LevelLoadFailureSystem",
-                                             "Modules::Rungmark::EventHandlers::OnNextLevelEnter",
-                                             "Modules::Rungmark::EventHandlers::OnGamePlayStateEnter",
-                                             "Modules::Rungmark::EventHandlers::OnEndGameStateEnter",
-                                             "Modules::Rungmark::EventHandlers::OnRoundCompletedEnter",
-                                             "Modules::Rungmark::EventHandlers::OnRoundFailedEnter",
-                                             "Modules::Utils::TimedDestructorSystem"};
+  const std::vector<std::string>& expected = FullOrder();
   EXPECT_EQ(group->Describe(), expected);
   EXPECT_EQ(endFrame.Describe(),
             (std::vector<std::string>{"one-frame Modules::EventGroup::StateEnter", "one-frame Geysered"}));
@@ -157,7 +163,10 @@ TEST(RungmarkProvider, WithoutThePacksServicesTheGameRunsWithoutTheTrackersAndSa
   auto group = provider.GetSystems(world, endFrame, root);
   const auto members = group->Describe();
   EXPECT_EQ(std::count(members.begin(), members.end(), "group StateTrackSystems"), 0);
-  EXPECT_EQ(members.size(), 36u) << "every game system of the full list is still there";
+  std::vector<std::string> withoutTrackers;
+  for (const std::string& name : FullOrder())
+    if (name != "group StateTrackSystems" && name.rfind("  ", 0) != 0) withoutTrackers.push_back(name);
+  EXPECT_EQ(members, withoutTrackers) << "every other game system is still there, in its place";
   EXPECT_TRUE(capture->Contains(Engine::LogLevel::Error, "the state trackers are not built"));
   EXPECT_TRUE(capture->Contains(Engine::LogLevel::Error, "is not at container"));
 }
