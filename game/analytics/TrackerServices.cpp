@@ -44,7 +44,7 @@ void LevelTimer::LevelCompleted() {
 int LevelTimer::GetCurrentTime() { return static_cast<int>((_active ? Now() : _endTime) - _startTime); }
 
 void LevelStartsProviderService::RegisterLevelStart() {
-  ++_recordedStarts;
+  if (_recordedStarts < MaxStarts) ++_recordedStarts;
   Save();
 }
 
@@ -53,7 +53,9 @@ void LevelStartsProviderService::SetLevelStarts(int value) {
   Save();
 }
 
-void LevelStartsProviderService::Load() { _recordedStarts = Engine::Prefs::Store().GetInt(LEVEL_STARTS_SAVE_KEY, 0); }
+void LevelStartsProviderService::Load() {
+  _recordedStarts = Engine::Prefs::Store().GetIntInRange(LEVEL_STARTS_SAVE_KEY, 0, 0, MaxStarts);
+}
 
 void LevelStartsProviderService::Save() {
   Engine::PrefsStore& store = Engine::Prefs::Store();

@@ -152,6 +152,8 @@ class LevelTimer : public ILevelTimerService {
 class LevelStartsProviderService : public ILevelStartsProviderService {
  public:
   static constexpr const char* LEVEL_STARTS_SAVE_KEY = "OP_ST_LSP_recorded_starts";
+  // The most the count holds: a damaged stored value is brought down to it, and starts stop there.
+  static constexpr int MaxStarts = 999'999'999;
 
   LevelStartsProviderService() { Load(); }
   void RegisterLevelStart() override;

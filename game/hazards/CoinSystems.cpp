@@ -5,7 +5,7 @@
 #include "game/hud/CollectableCounter.h"
 #include "game/race/RaceAiViews.h"
 
-void CollectableSystem::Init() { count = Engine::Prefs::Store().GetInt(StoreKey, 0); }
+void CollectableSystem::Init() { count = Engine::Prefs::Store().GetIntInRange(StoreKey, 0, 0, MaxCount); }
 
 void CollectableSystem::Save() {
   Engine::PrefsStore& store = Engine::Prefs::Store();
@@ -22,7 +22,7 @@ void CollectableSystem::SetCounter() {
 void CollectableSystem::Run() {
   for (int i : _arrivals->Iterate()) {
     _arrivals->GetEntity(i).Del<CoinCollectedTag>();
-    ++count;
+    if (count < MaxCount) ++count;
     Save();
     SetCounter();
   }

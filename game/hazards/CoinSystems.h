@@ -18,6 +18,8 @@
 class CollectableSystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs::IRunSystem {
  public:
   static constexpr const char* StoreKey = "Collectable";
+  // The most the total holds: a damaged stored value is brought down to it, and arrivals stop there.
+  static constexpr int MaxCount = 999'999'999;
   static constexpr float Reach = 1.5f;
   static constexpr float FlightTime = 1.0f;
 

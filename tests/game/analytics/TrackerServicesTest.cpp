@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/core/PrefsStore.h"
 #include "tests/game/analytics/AnalyticsTestSupport.h"
 
@@ -73,6 +74,18 @@ TEST(LevelStartsTest, TheCountIsSavedAtOnceAndReadBackByTheNextRun) {
   EXPECT_EQ(next.GetLevelStart(), 2);
   next.SetLevelStarts(40);
   EXPECT_EQ(Engine::Prefs::Store().GetInt("OP_ST_LSP_recorded_starts"), 40);
+}
+
+TEST(LevelStartsTest, ADamagedStoredCountIsBroughtIntoRangeAndStopsAtItsTop) {
+  Tests::StoreInTempDir store;
+  for (int stored : {2147483647, -7}) {
+    Engine::Prefs::Store().SetInt(LevelStartsProviderService::LEVEL_STARTS_SAVE_KEY, stored);
+    Engine::Log::ScopedCapture capture;
+    LevelStartsProviderService starts;
+    starts.RegisterLevelStart();
+    EXPECT_EQ(starts.GetLevelStart(), stored < 0 ? 1 : LevelStartsProviderService::MaxStarts) << stored;
+    EXPECT_EQ(capture->Count(Engine::LogLevel::Warning), 1u) << stored;
+  }
 }
 
 TEST(SmallTrackersTest, CounterResultAndLevelKeepWhatTheyAreTold) {

@@ -3,6 +3,7 @@
 // in a real store file.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
@@ -328,6 +329,20 @@ TEST_F(Coins, TheTotalIsReadBackAfterARestart) {
   EXPECT_EQ(label->Text, "42");
   Engine::Prefs::Install(Engine::PrefsStore::Open(dir / "prefs.db"));
   EXPECT_EQ(Stored(), 42) << "flushed at once";
+}
+
+TEST_F(Coins, ADamagedStoredTotalIsBroughtIntoRangeAndStopsAtItsTop) {
+  for (int stored : {2147483647, -7}) {
+    Engine::Prefs::Store().SetInt(CollectableSystem::StoreKey, stored);
+    Engine::Log::ScopedCapture capture;
+    HazardRig fresh;
+    fresh.Add<CollectableSystem>();
+    fresh.Init();
+    fresh.World.NewEntity().Get<CoinCollectedTag>();
+    fresh.Frame();
+    EXPECT_EQ(Stored(), stored < 0 ? 1 : CollectableSystem::MaxCount) << stored;
+    EXPECT_EQ(capture->Count(Engine::LogLevel::Warning), 1u) << stored;
+  }
 }
 
 }  // namespace
