@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/JsonText.h"
+
 namespace Engine {
 
 void FrameStats::Add(double microseconds) {
@@ -26,37 +28,7 @@ double FrameStats::Percentile(double p) const {
 
 ReportWriter::ReportWriter() : _out("{"), _closers{'}'} {}
 
-std::string ReportWriter::Escape(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
+std::string ReportWriter::Escape(std::string_view text) { return JsonQuoted(text); }
 
 void ReportWriter::Comma() {
   if (!_first) _out += ",";
