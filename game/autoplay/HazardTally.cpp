@@ -45,8 +45,8 @@ void HazardTally::Poll(World& world) {
     knocked[key] = down;
     // A boost taken sets the time left back up to its full length.
     const float left = e.Has<Boosted>() ? e.Get<Boosted>().Timer : 0.0f;
-    auto before = _boostLeft.find(key);
-    if (left > (before == _boostLeft.end() ? 0.0f : before->second) + 1e-3f) {
+    auto previous = _boostLeft.find(key);
+    if (left > (previous == _boostLeft.end() ? 0.0f : previous->second) + 1e-3f) {
       ++_counts.BoostsTaken;
       if (player) ++_counts.PlayerBoosts;
     }

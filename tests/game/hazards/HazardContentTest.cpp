@@ -141,7 +141,9 @@ TEST_F(HazardContent, TheCatalogueIntroducesEachHazardAloneAndStaysWinnable) {
     const std::set<std::string> kinds = c.Kinds();
     for (const std::string& kind : kinds) {
       // The first level with a kind shows it on its own.
-      if (levelsWith[kind]++ == 0) EXPECT_EQ(kinds.size(), 1u) << kind << " first appears among other hazards";
+      if (levelsWith[kind]++ == 0) {
+        EXPECT_EQ(kinds.size(), 1u) << kind << " first appears among other hazards";
+      }
     }
     EXPECT_GE(c.Coins, 4) << "coins on every level";
     // Every competitor can finish, and hazard levels keep two planks per
