@@ -18,7 +18,8 @@ void Animator::Describe(FieldList<Animator>& f) {
 }
 
 void Animator::UpdateAll(Scene& scene, float dt, float unscaledDt) {
-  for (Animator* a : scene.FindComponents<Animator>()) {
+  for (Animator* a : scene.LiveComponents<Animator>()) {
+    // An earlier animator's events may have switched this one off.
     if (!a->IsActiveAndEnabled()) continue;
     a->Advance(a->UpdateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : dt);
   }

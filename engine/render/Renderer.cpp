@@ -15,20 +15,12 @@
 namespace Engine {
 namespace {
 
-template <class T>
-T* FirstActive(const Scene& scene) {
-  for (T* c : scene.FindComponents<T>()) {
-    if (c->IsActiveAndEnabled()) return c;
-  }
-  return nullptr;
-}
-
 // The global main camera when it belongs to this scene, else the scene's first.
 Camera* FindCamera(const Scene& scene) {
   Camera* main = Camera::Main();
   if (main != nullptr && &main->GetScene() == &scene) return main;
-  for (Camera* c : scene.FindComponents<Camera>()) {
-    if (c->IsActiveAndEnabled() && c->IsMain) return c;
+  for (Camera* c : scene.LiveComponents<Camera>()) {
+    if (c->IsMain) return c;
   }
   return nullptr;
 }
@@ -115,10 +107,10 @@ void Renderer::Render(Scene& scene, int width, int height) {
   f.Textures = &s.Textures;
 
   static const RenderSettings defaults;
-  const RenderSettings* found = FirstActive<RenderSettings>(scene);
+  const RenderSettings* found = scene.FirstLive<RenderSettings>();
   s.Environment = found != nullptr ? found : &defaults;
   const RenderSettings& env = *s.Environment;
-  s.Sun = FirstActive<Light>(scene);
+  s.Sun = scene.FirstLive<Light>();
   Camera* camera = FindCamera(scene);
 
   f.Fog = env.Fog;

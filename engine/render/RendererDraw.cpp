@@ -58,8 +58,7 @@ void Renderer::State::Collect() {
   const Frustum lightBox(Fit.ViewProjection);
 
   Queue.Clear();
-  for (MeshRenderer* r : Frame.Scene->FindComponents<MeshRenderer>()) {
-    if (!r->IsActiveAndEnabled()) continue;
+  for (MeshRenderer* r : Frame.Scene->LiveComponents<MeshRenderer>()) {
     const GpuMesh* mesh = Meshes.Get(r->Mesh);
     if (mesh == nullptr) continue;
     const MaterialValues look = r->CurrentMaterial();

@@ -79,6 +79,11 @@ SceneComponent& Scene::Attach(SceneObject& object, std::unique_ptr<SceneComponen
   c._key = Detail::ComponentSlots().Add(&c);
   c._orderIndex = _ordered.size();
   _ordered.push_back(&c);
+  ++_structureVersion;
+  _lists.Attached(c);
+  _toStart.Add(c);
+  if (!c._typeEntry->NoUpdate) _perFrame.Add(c);
+  if (!c._typeEntry->NoFixedUpdate) _fixedStep.Add(c);
   object._components.push_back(std::move(component));
   RefreshComponent(c);
   return c;
@@ -108,6 +113,7 @@ void Scene::Recompute(SceneObject& object, bool parentActive, std::vector<Object
   // Flags below an unchanged object are already right.
   if (active == object._activeInHierarchy) return;
   object._activeInHierarchy = active;
+  ++_structureVersion;
   changed.push_back(object.Handle());
   for (Transform* child : object._transform.Children()) Recompute(child->Object(), active, changed);
 }
@@ -130,12 +136,18 @@ void Scene::RefreshComponent(SceneComponent& c) {
   }
   const bool shouldLive = object._activeInHierarchy && c._enabled;
   if (shouldLive && !c._live) {
-    c._live = true;
+    SetLive(c, true);
     c.OnEnable();
   } else if (!shouldLive && c._live) {
-    c._live = false;
+    SetLive(c, false);
     c.OnDisable();
   }
+}
+
+void Scene::SetLive(SceneComponent& c, bool live) {
+  c._live = live;
+  ++_structureVersion;
+  _lists.LiveChanged(c, live);
 }
 
 void Scene::Finalize(SceneComponent& c) {
@@ -144,7 +156,7 @@ void Scene::Finalize(SceneComponent& c) {
   const AnyComponentHandle h = c.BaseHandle();
   if (c._routineCount > 0) _routines->StopAll(c);
   if (c._live) {
-    c._live = false;
+    SetLive(c, false);
     c.OnDisable();
     if (h.Get() == nullptr) return;
   }
@@ -228,12 +240,21 @@ void Scene::FreeTree(SceneObject& object) {
 void Scene::FreeComponent(SceneComponent& component) {
   Detail::ComponentSlots().Remove(component._key.Id);
   component._key = {};
+  ++_structureVersion;
+  _lists.Freed(component);
+  _toStart.Remove(component);
+  _perFrame.Remove(component);
+  _fixedStep.Remove(component);
   _ordered[component._orderIndex] = nullptr;
   ++_orderedHoles;
 }
 
 void Scene::CompactOrder() {
-  if (_iterating > 0 || _orderedHoles < 64 || _orderedHoles * 2 < _ordered.size()) return;
+  if (_iterating > 0) return;
+  _toStart.Compact();
+  _perFrame.Compact();
+  _fixedStep.Compact();
+  if (_orderedHoles < 64 || _orderedHoles * 2 < _ordered.size()) return;
   size_t out = 0;
   for (SceneComponent* c : _ordered) {
     if (c == nullptr) continue;
@@ -244,9 +265,13 @@ void Scene::CompactOrder() {
   _orderedHoles = 0;
 }
 
-void Scene::AddRoot(SceneObject& object) { _roots.push_back(&object); }
+void Scene::AddRoot(SceneObject& object) {
+  ++_structureVersion;
+  _roots.push_back(&object);
+}
 
 void Scene::RemoveRoot(SceneObject& object) {
+  ++_structureVersion;
   auto it = std::find(_roots.begin(), _roots.end(), &object);
   if (it != _roots.end()) _roots.erase(it);
 }

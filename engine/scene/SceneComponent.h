@@ -24,6 +24,11 @@
 
 namespace Engine {
 
+namespace Detail {
+struct ComponentTypeEntry;
+class ComponentLists;
+}  // namespace Detail
+
 // Defined by the physics layer.
 struct Collision;
 class Collider;
@@ -57,6 +62,10 @@ class SceneComponent {
   bool HasStarted() const { return _started; }
   bool IsDestroyRequested() const { return _destroyRequested || _finalized; }
 
+  // Where it stands in the scene's creation order: earlier components have smaller
+  // numbers. The numbers themselves change when the scene tidies its lists.
+  size_t CreationIndex() const { return _orderIndex; }
+
   AnyComponentHandle BaseHandle() const { return _key.Id == 0 ? AnyComponentHandle{} : MakeHandle(); }
 
   // Lookups on the owner (see SceneObject).
@@ -78,14 +87,17 @@ class SceneComponent {
   virtual void Awake() {}
   virtual void Start() {}
   virtual void OnEnable() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
+  // The base ones do nothing; the first call tells the scene that this type has
+  // no such work, and it stops calling them for every component of the type.
+  virtual void Update();
+  virtual void FixedUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
  private:
   friend class Scene;
   friend class RoutineScheduler;
+  friend class Detail::ComponentLists;
   AnyComponentHandle MakeHandle() const {
     AnyComponentHandle h;
     h.Id = _key.Id;
@@ -95,8 +107,12 @@ class SceneComponent {
 
   SceneObject* _object = nullptr;
   Detail::SlotTable::Key _key;
-  size_t _orderIndex = 0;  // place in the scene's creation-order list
-  int _routineCount = 0;   // routines and delayed calls it owns
+  size_t _orderIndex = 0;                            // place in the scene's creation-order list
+  Detail::ComponentTypeEntry* _typeEntry = nullptr;  // the scene's lists for this type
+  size_t _startSlot = static_cast<size_t>(-1);       // places in the scene's callback lists
+  size_t _updateSlot = static_cast<size_t>(-1);
+  size_t _fixedSlot = static_cast<size_t>(-1);
+  int _routineCount = 0;  // routines and delayed calls it owns
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;
