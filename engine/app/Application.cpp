@@ -190,8 +190,9 @@ void Application::Frame(double realDelta) {
   MainInput().BeginFrame();
   if (_window && !PollWindow()) _quit = true;
   if (_pointerDriver) _pointerDriver(MainInput());
-  DispatchPointer();
+  // The frame's simulation starts with the UI: dispatch and layout are part of it.
   auto start = std::chrono::steady_clock::now();
+  DispatchPointer();
 
   while (_clock.ConsumeFixedStep()) {
     _scenes->RunFixedUpdate();
@@ -205,7 +206,9 @@ void Application::Frame(double realDelta) {
   ParticleEffect::UpdateAll(_scenes->GetScene(), static_cast<float>(_clock.DeltaTime()));
   CameraBrain::UpdateAll(static_cast<float>(_clock.DeltaTime()));
 
-  _stats.Add(Microseconds(std::chrono::steady_clock::now() - start));
+  const double simulationUs = Microseconds(std::chrono::steady_clock::now() - start);
+  _stats.Add(simulationUs);
+  if (_reportLevel >= 0) _levelStats[_reportLevel].Add(simulationUs);
 
   if (_window) {
     Draw();
@@ -267,6 +270,16 @@ void Application::WriteReport() const {
   report.BeginObject("frame_simulation_us");
   report.Field("median", _stats.Median());
   report.Field("p99", _stats.Percentile(99.0));
+  report.BeginArray("levels");
+  for (const auto& [level, stats] : _levelStats) {
+    report.BeginObjectElement();
+    report.Field("level", static_cast<int64_t>(level));
+    report.Field("frames", static_cast<int64_t>(stats.Count()));
+    report.Field("median", stats.Median());
+    report.Field("p99", stats.Percentile(99.0));
+    report.End();
+  }
+  report.End();
   report.End();
   for (const auto& section : _reportSections) section(report);
   std::ofstream out(*_options.ReportFile, std::ios::binary | std::ios::trunc);
