@@ -28,9 +28,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticlePass.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPass.h"
+#include "engine/scene/AssetCache.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/ui/UiTypes.h"
@@ -116,6 +118,7 @@ bool Application::SetUp() {
   if (!_options.Headless && !OpenWindow()) return false;
   if (!InstallContent(*_scenes, _options.ContentDir)) return false;
   InstallContentAssets(ProgramContent());
+  if (_window && !StartRenderer()) return false;
   _physics = std::make_unique<PhysicsWorld>(_scenes->GetScene(), PhysicsLayers::FromTable(ProgramContent()->Layers()));
   _nav = std::make_unique<NavWorld>(_scenes->GetScene());
   _loader = std::make_unique<AssetLoader>(ProgramContent());
@@ -140,7 +143,33 @@ bool Application::OpenWindow() {
   }
   _window->SetEventListener([](const SDL_Event& event) { MainInput().HandleEvent(event); });
   MainInput().SetScreen(_window->DrawableWidth(), _window->DrawableHeight(), _window->PixelScale());
-  _renderer = std::make_unique<Renderer>();
+  return true;
+}
+
+bool Application::StartRenderer() {
+  const std::string name = _options.Quality.value_or(RenderQuality::DefaultName);
+  const std::string path = RenderQuality::PathOf(name);
+  RendererOptions options;
+  std::error_code ec;
+  const auto file = ProgramContent()->Locate(path);
+  if (!_options.Quality && (!file || !std::filesystem::exists(*file, ec))) {
+    // Content made before quality levels existed draws as it always did.
+    Log::Info("Application: the content has no " + path + "; drawing at full quality");
+  } else {
+    auto quality = Assets().Load<RenderQuality>(path);
+    if (quality == nullptr) {
+      Log::Error("Application: no render quality '" + name + "' (" + path + " in the content folder)");
+      return false;
+    }
+    if (const std::string problems = quality->Problems(); !problems.empty()) {
+      Log::Error("Application: " + path + ": " + problems);
+      return false;
+    }
+    options = RendererOptions::From(*quality);
+    Log::Info("Application: render quality " + name + " (" + std::to_string(quality->MsaaSamples) +
+              "x multisampling, " + std::to_string(quality->ShadowMapSize) + " shadow map)");
+  }
+  _renderer = std::make_unique<Renderer>(options);
   if (!_renderer->IsReady()) {
     Log::Error("Application: the renderer could not start on this GL context");
     return false;

@@ -79,6 +79,8 @@ class Application {
  private:
   bool SetUp();
   bool OpenWindow();
+  // The renderer at the chosen quality; needs the window and the content.
+  bool StartRenderer();
   void Frame(double realDelta);
   // Window events into the input state and the clock; false when the window asked to close.
   bool PollWindow();

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RendererState.h"
 #include "engine/render/Shaders.h"
@@ -28,6 +29,15 @@ Camera* FindCamera(const Scene& scene) {
 Vec3 ToLinear(const Color& c) { return glm::pow(glm::max(Vec3(c.r, c.g, c.b), Vec3(0.0f)), Vec3(2.2f)); }
 
 }  // namespace
+
+RendererOptions RendererOptions::From(const RenderQuality& quality) {
+  RendererOptions o;
+  o.Samples = quality.MsaaSamples;
+  o.ShadowMapSize = quality.ShadowMapSize;
+  o.ShadowDistance = quality.ShadowDistance;
+  o.ShadowMinCasterTexels = quality.ShadowMinCasterTexels;
+  return o;
+}
 
 bool Renderer::State::BuildShaders() {
   Dialect = CurrentGlslDialect();
