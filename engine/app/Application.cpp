@@ -175,7 +175,10 @@ bool Application::StartRenderer() {
     return false;
   }
   _renderer->AddPass(std::make_unique<ParticlePass>());
-  _renderer->AddPass(std::make_unique<UiPass>());
+  auto ui = std::make_unique<UiPass>();
+  // Baking the glyph atlas is most of the start-up; it is kept in the data folder.
+  if (auto dataDir = Paths::DataDir()) ui->SetGlyphCache(*dataDir / "cache" / "glyph_atlas.bin");
+  _renderer->AddPass(std::move(ui));
   return true;
 }
 
