@@ -15,6 +15,7 @@
 #include <memory>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -31,13 +32,32 @@ uint32_t ComponentListId() {
   return id;
 }
 
+// Whether a component is a T (or derives from it).
+template <class T>
+bool IsA(const SceneComponent& c) {
+  return dynamic_cast<const T*>(&c) != nullptr;
+}
+
 // What the scene knows about one concrete component type: the lists its
-// components belong to, and whether it has per-frame or fixed-step work.
+// components belong to, what it is as far as anyone asked, and whether it has
+// per-frame or fixed-step work.
 struct ComponentTypeEntry {
   std::vector<uint32_t> Lists;  // ids of the lists that take this type
   size_t Known = 0;             // how many of the scene's lists have been checked
   bool NoUpdate = false;        // its Update is the base one, which does nothing
   bool NoFixedUpdate = false;
+  std::vector<std::pair<uint32_t, bool>> Kinds;  // type id -> is one, for the types asked about
+
+  // Whether this type is the type `id`; `matches` (tried on `c`, one of this
+  // type) answers the first time only.
+  bool Is(uint32_t id, bool (*matches)(const SceneComponent&), const SceneComponent& c) {
+    for (const auto& [kind, is] : Kinds) {
+      if (kind == id) return is;
+    }
+    const bool is = matches(c);
+    Kinds.emplace_back(id, is);
+    return is;
+  }
 };
 
 // Components with one kind of callback, in creation order, with holes where one

@@ -79,7 +79,7 @@ SceneComponent& Scene::Attach(SceneObject& object, std::unique_ptr<SceneComponen
   c._key = Detail::ComponentSlots().Add(&c);
   c._orderIndex = _ordered.size();
   _ordered.push_back(&c);
-  ++_structureVersion;
+  TouchStructure(&object);
   _lists.Attached(c);
   _toStart.Add(c);
   if (!c._typeEntry->NoUpdate) _perFrame.Add(c);
@@ -101,6 +101,8 @@ void Scene::UpdateHierarchy(SceneObject& object) {
   const SceneObject* parent = object.Parent();
   std::vector<ObjectHandle> changed;
   Recompute(object, parent == nullptr || parent->_activeInHierarchy, changed);
+  // Whatever changed is `object` or below it.
+  if (!changed.empty()) TouchStructure(&object);
   // Callbacks may change the hierarchy again; each refresh looks at the state as it
   // is then, so nested changes neither repeat nor lose a callback.
   for (const ObjectHandle& h : changed) {
@@ -113,7 +115,6 @@ void Scene::Recompute(SceneObject& object, bool parentActive, std::vector<Object
   // Flags below an unchanged object are already right.
   if (active == object._activeInHierarchy) return;
   object._activeInHierarchy = active;
-  ++_structureVersion;
   changed.push_back(object.Handle());
   for (Transform* child : object._transform.Children()) Recompute(child->Object(), active, changed);
 }
@@ -146,7 +147,7 @@ void Scene::RefreshComponent(SceneComponent& c) {
 
 void Scene::SetLive(SceneComponent& c, bool live) {
   c._live = live;
-  ++_structureVersion;
+  TouchStructure(c._object);
   _lists.LiveChanged(c, live);
 }
 
@@ -240,7 +241,7 @@ void Scene::FreeTree(SceneObject& object) {
 void Scene::FreeComponent(SceneComponent& component) {
   Detail::ComponentSlots().Remove(component._key.Id);
   component._key = {};
-  ++_structureVersion;
+  TouchStructure(component._object);
   _lists.Freed(component);
   _toStart.Remove(component);
   _perFrame.Remove(component);
@@ -265,13 +266,18 @@ void Scene::CompactOrder() {
   _orderedHoles = 0;
 }
 
-void Scene::AddRoot(SceneObject& object) {
+void Scene::TouchStructure(SceneObject* object) {
   ++_structureVersion;
+  for (SceneObject* o = object; o != nullptr; o = o->Parent()) o->_subtreeVersion = _structureVersion;
+}
+
+void Scene::AddRoot(SceneObject& object) {
+  TouchStructure(&object);
   _roots.push_back(&object);
 }
 
 void Scene::RemoveRoot(SceneObject& object) {
-  ++_structureVersion;
+  TouchStructure(&object);
   auto it = std::find(_roots.begin(), _roots.end(), &object);
   if (it != _roots.end()) _roots.erase(it);
 }

@@ -89,11 +89,6 @@ class Scene {
   void RunRoutinesAndTweens();
   void EndOfFrame();
 
-  // Goes up whenever an object or component comes or goes, is activated or
-  // deactivated, enabled or disabled, or moves in the hierarchy: caches built
-  // from the shape of the scene (the UI layout's) compare it to know they still hold.
-  uint64_t StructureVersion() const { return _structureVersion; }
-
   GameClock& GetClock() const { return _clock; }
   RoutineScheduler& Routines() { return *_routines; }
   TweenRunner& Tweens() { return *_tweens; }
@@ -110,7 +105,7 @@ class Scene {
   template <class T>
   static bool IsA(const SceneComponent& c) {
     static_assert(std::is_base_of_v<SceneComponent, T>, "scene lists hold components");
-    return dynamic_cast<const T*>(&c) != nullptr;
+    return Detail::IsA<T>(c);
   }
   struct PendingDestroy {
     ObjectHandle Object;
@@ -133,6 +128,9 @@ class Scene {
   void FreeComponent(SceneComponent& component);
   void CompactOrder();
   void SetLive(SceneComponent& component, bool live);
+  // Something about `object`'s place, activation or components changed: it and
+  // its ancestors get a new structure version (see SceneObject::SubtreeVersion).
+  void TouchStructure(SceneObject* object);
 
   void AddRoot(SceneObject& object);
   void RemoveRoot(SceneObject& object);

@@ -17,17 +17,14 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/ComponentLists.h"
 #include "engine/scene/Handles.h"
 
 namespace Engine {
-
-namespace Detail {
-struct ComponentTypeEntry;
-class ComponentLists;
-}  // namespace Detail
 
 // Defined by the physics layer.
 struct Collision;
@@ -67,6 +64,18 @@ class SceneComponent {
   size_t CreationIndex() const { return _orderIndex; }
 
   AnyComponentHandle BaseHandle() const { return _key.Id == 0 ? AnyComponentHandle{} : MakeHandle(); }
+
+  // This component as a T, or null: dynamic_cast, but answered once per
+  // component type by the scene, with no cast after that.
+  template <class T>
+  T* As() {
+    if constexpr (std::is_base_of_v<SceneComponent, T>) {
+      if (_typeEntry != nullptr) {
+        return _typeEntry->Is(Detail::ComponentListId<T>(), &Detail::IsA<T>, *this) ? static_cast<T*>(this) : nullptr;
+      }
+    }
+    return dynamic_cast<T*>(this);
+  }
 
   // Lookups on the owner (see SceneObject).
   template <class T>

@@ -17,7 +17,7 @@ class Button;
 class Slider;
 
 // The canvas's active widgets, parents before children, with the components
-// layout reads; rebuilt when the scene's structure changes (see UiTree).
+// layout reads; rebuilt when the structure below the canvas changes (see UiTree).
 struct LayoutNode {
   SceneObject* Object = nullptr;
   RectTransform* Rect = nullptr;

@@ -40,11 +40,11 @@ struct Placed {
 
 void LayOut(Canvas& canvas, const Rect& full) {
   LayoutCache& cache = canvas.Layout();
-  Scene& scene = canvas.GetScene();
-  if (cache.StructureVersion != scene.StructureVersion()) {
+  const uint64_t version = canvas.Object().SubtreeVersion();
+  if (cache.StructureVersion != version) {
     cache.Nodes.clear();
     for (const Transform* child : canvas.Object().GetTransform().Children()) Collect(child->Object(), -1, cache.Nodes);
-    cache.StructureVersion = scene.StructureVersion();
+    cache.StructureVersion = version;
   }
   // Each rect transform redoes its part only when what it depends on changed.
   thread_local std::vector<Placed> placed;

@@ -157,5 +157,43 @@ TEST(SceneCallbacks, TypesWithoutPerFrameWorkStillStartAndOthersKeepBeingCalled)
   EXPECT_EQ(counting.Starts, 1);
 }
 
+TEST_F(Lists, AsAnswersLikeACastAttachedOrNot) {
+  EXPECT_EQ(TB->As<Tagged>(), TB);
+  EXPECT_EQ(TB->As<Derived>(), TB);
+  EXPECT_EQ(TA->As<Derived>(), nullptr);
+  EXPECT_EQ(TA->As<Other>(), nullptr);
+  EXPECT_EQ(TA->As<Derived>(), nullptr) << "asked twice, the remembered answer";
+  Derived loose("loose");  // not attached: no scene to remember for it
+  EXPECT_EQ(loose.As<Tagged>(), &loose);
+  EXPECT_EQ(C.GetComponent<Tagged>(), TC);
+  EXPECT_EQ(B.GetComponent<Other>(), nullptr);
+}
+
+TEST_F(Lists, ASubtreeVersionMovesWithChangesInOrBelowTheObjectOnly) {
+  const auto versions = [&] {
+    return std::vector<uint64_t>{A.SubtreeVersion(), B.SubtreeVersion(), C.SubtreeVersion()};
+  };
+  auto before = versions();
+  TB->SetEnabled(false);
+  auto after = versions();
+  EXPECT_NE(after[0], before[0]) << "a child's change reaches its parent";
+  EXPECT_NE(after[1], before[1]);
+  EXPECT_EQ(after[2], before[2]) << "an unrelated tree keeps its version";
+  before = after;
+  B.SetParent(&C);
+  after = versions();
+  EXPECT_NE(after[0], before[0]) << "the tree it left";
+  EXPECT_NE(after[2], before[2]) << "the tree it joined";
+  before = after;
+  SceneObject& leaf = Rig.World.CreateObject("leaf", &B);
+  after = versions();
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_NE(after[2], before[2]);
+  before = after;
+  leaf.SetActive(false);
+  EXPECT_NE(C.SubtreeVersion(), before[2]);
+  EXPECT_EQ(A.SubtreeVersion(), before[0]);
+}
+
 }  // namespace
 }  // namespace Tests
