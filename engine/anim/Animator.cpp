@@ -248,8 +248,8 @@ void Animator::Advance(float seconds) {
 }
 
 void Animator::SetField(SceneObject& target, const PoseValue& v, const FieldValue& value) {
-  const TypeDescriptor<SceneComponent>* type = ComponentTypes().Find(v.Component);
-  const FieldInfo<SceneComponent>* field = type != nullptr ? type->FindField(v.Field) : nullptr;
+  const TypeDescriptor<SceneComponent>* type = ComponentTypes().Find(v.Track->Component);
+  const FieldInfo<SceneComponent>* field = type != nullptr ? type->FindField(v.Track->Field) : nullptr;
   if (field == nullptr) return;  // checked when the clip was read
   for (const auto& c : target.Components()) {
     if (std::type_index(typeid(*c)) == type->Type) {
@@ -260,15 +260,24 @@ void Animator::SetField(SceneObject& target, const PoseValue& v, const FieldValu
 }
 
 SceneObject* Animator::Resolve(const std::string& path) {
+  // Tracks' paths live as long as the bound controller, so their addresses are
+  // the quick test; another clip's track with the same path matches by text.
+  for (Target& t : _targets) {
+    if (t.Key == &path) {
+      if (SceneObject* o = t.Object.Get()) return o;
+      break;
+    }
+  }
   for (Target& t : _targets) {
     if (t.Path == path) {
+      t.Key = &path;
       if (SceneObject* o = t.Object.Get()) return o;
       t.Object = path.empty() ? &Object() : Object().Find(path);
       return t.Object.Get();
     }
   }
   SceneObject* found = path.empty() ? &Object() : Object().Find(path);
-  _targets.push_back({path, found});
+  _targets.push_back({path, &path, found});
   return found;
 }
 
@@ -283,7 +292,7 @@ void Animator::Apply() {
     pose = BlendPoses(pose, sample(_next, _nextTime), _blendDuration > 0.0f ? _blend / _blendDuration : 1.0f);
   }
   for (const PoseValue& v : pose) {
-    SceneObject* target = Resolve(v.Path);
+    SceneObject* target = Resolve(v.Path());
     if (target == nullptr) continue;
     Transform& t = target->GetTransform();
     switch (v.Property) {

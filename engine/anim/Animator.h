@@ -66,6 +66,7 @@ class Animator : public SceneComponent {
   };
   struct Target {
     std::string Path;
+    const std::string* Key = nullptr;  // the track path last resolved to it
     ObjectHandle Object;
   };
 
