@@ -7,6 +7,7 @@ void RenderQuality::Describe(FieldList<RenderQuality>& f) {
   f.Field("ShadowMapSize", &RenderQuality::ShadowMapSize);
   f.Field("ShadowDistance", &RenderQuality::ShadowDistance);
   f.Field("ShadowMinCasterTexels", &RenderQuality::ShadowMinCasterTexels);
+  f.Field("ShadowFilterTaps", &RenderQuality::ShadowFilterTaps);
 }
 
 std::string RenderQuality::Problems() const {
@@ -19,6 +20,8 @@ std::string RenderQuality::Problems() const {
     add("ShadowMapSize is " + std::to_string(ShadowMapSize) + ", expected 0 or a power of two from 256 to 4096");
   if (!(ShadowDistance > 0.0f)) add("ShadowDistance must be above 0");
   if (!(ShadowMinCasterTexels >= 0.0f)) add("ShadowMinCasterTexels must be 0 or more");
+  if (ShadowFilterTaps < 1 || ShadowFilterTaps > 4)
+    add("ShadowFilterTaps is " + std::to_string(ShadowFilterTaps) + ", expected 1 to 4");
   return out;
 }
 

@@ -20,6 +20,9 @@ class RenderQuality : public SettingsAsset {
   // The shadow pass's level of detail: a caster whose bounds cover fewer shadow
   // map texels across than this casts nothing (pebbles, far props).
   float ShadowMinCasterTexels = 0.0f;
+  // Taps a side of the soft shadow edge, 1 to 4: each pixel in light reads this
+  // many squared; a smaller map's bigger texels soften the edge with fewer.
+  int ShadowFilterTaps = 4;
 
   static void Describe(FieldList<RenderQuality>& f);
 

@@ -36,6 +36,7 @@ RendererOptions RendererOptions::From(const RenderQuality& quality) {
   o.ShadowMapSize = quality.ShadowMapSize;
   o.ShadowDistance = quality.ShadowDistance;
   o.ShadowMinCasterTexels = quality.ShadowMinCasterTexels;
+  o.ShadowFilterTaps = quality.ShadowFilterTaps;
   return o;
 }
 

@@ -30,6 +30,7 @@ struct RendererOptions {
   int ShadowMapSize = 2048;            // 0 turns shadows off
   float ShadowDistance = 1e9f;         // a cap on the scene's shadow distance
   float ShadowMinCasterTexels = 0.0f;  // smaller casters are left out of the shadow pass
+  int ShadowFilterTaps = 4;            // taps a side of the soft shadow edge, 1 to 4
 
   static RendererOptions From(const RenderQuality& quality);
 };

@@ -71,6 +71,11 @@ TEST(ShadowCasters, QualityValuesOutsideWhatTheRendererTakesAreNamed) {
       EXPECT_NE(problems.find(c.Problem), std::string::npos) << problems;
     }
   }
+  for (const int taps : {0, 5}) {
+    RenderQuality q;
+    q.ShadowFilterTaps = taps;
+    EXPECT_NE(q.Problems().find("ShadowFilterTaps"), std::string::npos) << taps;
+  }
   EXPECT_EQ(RenderQuality::PathOf(RenderQuality::DefaultName), "settings/render_quality/phone.json");
 }
 
