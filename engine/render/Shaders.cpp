@@ -77,6 +77,10 @@ float ShadowAt(vec3 position, vec3 normal) {
   vec3 c = light.xyz / light.w * 0.5 + 0.5;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   float depth = c.z - uShadowDepthBias;
+  // Away from shadow edges one filtered tap already says fully lit or fully in
+  // shadow; only pixels near an edge pay for the whole grid.
+  float centre = texture(uShadowMap, vec3(c.xy, depth));
+  if (uShadowTaps == 1 || centre <= 0.0 || centre >= 1.0) return centre;
   float sum = 0.0;
   float middle = float(uShadowTaps - 1) * 0.5;
   for (int y = 0; y < uShadowTaps; ++y) {
