@@ -42,8 +42,10 @@ void Play(const RaceBench::fs::path& dir, uint64_t seed, const RaceBench::fs::pa
         result.LevelCounter =
             Engine::Prefs::Store().GetInt(Modules::LevelSpawner::LevelProgressionInfo::LEVEL_SAVE_KEY, -1);
       },
-      [&](Engine::Application& app, double us) {
-        result.FrameUs.push_back(us);
+      [&](Engine::Application&, double us) { result.FrameUs.push_back(us); },
+      // Read once at the end: sorting the program's samples every frame would
+      // sit between the measured frames and cool their caches.
+      [&](Engine::Application& app) {
         appMedian = app.Stats().Median();
         appP99 = app.Stats().Percentile(99.0);
       });

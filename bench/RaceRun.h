@@ -19,6 +19,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameStats.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/PrefsStore.h"
 #include "engine/input/Input.h"
@@ -47,10 +48,12 @@ double Percentile(const std::vector<T>& samples, double p) {
 // `warmUp` frames of play `onWarm` sees the world once, then `onFrame` gets each
 // whole frame's wall time (from the end of one pointer-driver call to the start
 // of the next: dispatch, systems, physics, navigation, animators, particles,
-// cameras, the draw when there is one) until `measured` frames or the round ends.
+// cameras, the draw when there is one) until `measured` frames or the round ends,
+// and `onDone`, when given, sees the program once as the measuring ends.
 inline void PlayLevel3(const fs::path& dataDir, Engine::ProgramOptions options, int warmUp, size_t measured,
                        const std::function<void(Engine::Ecs::World&)>& onWarm,
-                       const std::function<void(Engine::Application&, double)>& onFrame) {
+                       const std::function<void(Engine::Application&, double)>& onFrame,
+                       const std::function<void(Engine::Application&)>& onDone = {}) {
   {
     auto store = Engine::PrefsStore::Open(dataDir / Engine::Prefs::FileName);
     store->SetInt(Modules::LevelSpawner::LevelProgressionInfo::LEVEL_SAVE_KEY, Level3Counter);
@@ -88,6 +91,7 @@ inline void PlayLevel3(const fs::path& dataDir, Engine::ProgramOptions options, 
       }
       // The round ended, or enough was seen.
       if ((!playing && playFrames > warmUp) || frames >= measured) {
+        if (onDone) onDone(a);
         measuring = false;
         a.RequestQuit(0);
       }
@@ -95,6 +99,19 @@ inline void PlayLevel3(const fs::path& dataDir, Engine::ProgramOptions options, 
     });
   });
   app.Run();
+}
+
+// A content folder in `dir` that is the shipped one with level 3 swapped for the
+// benchmark level `file` of bench/levels/ (so the level counter of PlayLevel3
+// plays it). Returns the folder.
+inline fs::path ContentWithLevel3(const fs::path& dir, const std::string& file) {
+  const fs::path content = dir / "content";
+  fs::copy(Engine::ContentRoot::DefaultFolder(), content, fs::copy_options::recursive);
+  fs::copy_file(fs::path(__FILE__).parent_path() / "levels" / file, content / "levels" / file);
+  std::ofstream catalogue(content / "settings" / "levels_collection.json", std::ios::trunc);
+  catalogue << R"({"type": "LevelsCollection", "Levels": ["levels/level_01.json", "levels/level_02.json", "levels/)"
+            << file << R"("]})" << '\n';
+  return content;
 }
 
 // Runs `play(dir, out)` in a child process with a fresh temporary folder `dir`,

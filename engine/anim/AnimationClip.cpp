@@ -32,10 +32,8 @@ Pose AnimationClip::Sample(float seconds) const {
   pose.reserve(Tracks.size());
   for (const AnimationTrack& track : Tracks) {
     PoseValue v;
-    v.Path = track.Path;
+    v.Track = &track;
     v.Property = track.Property;
-    v.Component = track.Component;
-    v.Field = track.Field;
     v.Value = track.Evaluate(t);
     if (track.Property == TrackProperty::Rotation) v.Rotation = Math::Euler(Vec3(v.Value));
     pose.push_back(std::move(v));
@@ -47,9 +45,7 @@ Pose BlendPoses(const Pose& from, const Pose& to, float w) {
   w = Math::Clamp01(w);
   Pose out = to;
   for (const PoseValue& a : from) {
-    auto match = std::find_if(out.begin(), out.end(), [&](const PoseValue& b) {
-      return b.Path == a.Path && b.Property == a.Property && b.Component == a.Component && b.Field == a.Field;
-    });
+    auto match = std::find_if(out.begin(), out.end(), [&](const PoseValue& b) { return b.SameTarget(a); });
     if (match == out.end()) {
       out.push_back(a);
       continue;

@@ -32,13 +32,20 @@ struct AnimationTrack {
 };
 
 // One sampled value per (path, property): what a clip, or a blend of two, says.
+// The value points at the track it came from (path, component and field are
+// the track's), so sampling copies no names; the clip outlives its poses.
 struct PoseValue {
-  std::string Path;
+  const AnimationTrack* Track = nullptr;
   TrackProperty Property = TrackProperty::Position;
-  std::string Component;
-  std::string Field;
   Vec4 Value{0.0f};  // Euler for rotation until applied
   Quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+  const std::string& Path() const { return Track->Path; }
+  // Both drive the same thing: the same path, property, component and field.
+  bool SameTarget(const PoseValue& o) const {
+    return Track == o.Track || (Property == o.Property && Track->Path == o.Track->Path &&
+                                Track->Component == o.Track->Component && Track->Field == o.Track->Field);
+  }
 };
 using Pose = std::vector<PoseValue>;
 

@@ -18,7 +18,8 @@ void Animator::Describe(FieldList<Animator>& f) {
 }
 
 void Animator::UpdateAll(Scene& scene, float dt, float unscaledDt) {
-  for (Animator* a : scene.FindComponents<Animator>()) {
+  for (Animator* a : scene.LiveComponents<Animator>()) {
+    // An earlier animator's events may have switched this one off.
     if (!a->IsActiveAndEnabled()) continue;
     a->Advance(a->UpdateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : dt);
   }
@@ -36,6 +37,7 @@ void Animator::Reset() {
   _bound = Controller.Target;
   _values.clear();
   _targets.clear();
+  _trackTargets.clear();
   _state = -1;
   _next = -1;
   _stateTime = _nextTime = _blend = _blendDuration = 0.0f;
@@ -247,8 +249,8 @@ void Animator::Advance(float seconds) {
 }
 
 void Animator::SetField(SceneObject& target, const PoseValue& v, const FieldValue& value) {
-  const TypeDescriptor<SceneComponent>* type = ComponentTypes().Find(v.Component);
-  const FieldInfo<SceneComponent>* field = type != nullptr ? type->FindField(v.Field) : nullptr;
+  const TypeDescriptor<SceneComponent>* type = ComponentTypes().Find(v.Track->Component);
+  const FieldInfo<SceneComponent>* field = type != nullptr ? type->FindField(v.Track->Field) : nullptr;
   if (field == nullptr) return;  // checked when the clip was read
   for (const auto& c : target.Components()) {
     if (std::type_index(typeid(*c)) == type->Type) {
@@ -258,17 +260,23 @@ void Animator::SetField(SceneObject& target, const PoseValue& v, const FieldValu
   }
 }
 
-SceneObject* Animator::Resolve(const std::string& path) {
-  for (Target& t : _targets) {
-    if (t.Path == path) {
-      if (SceneObject* o = t.Object.Get()) return o;
-      t.Object = path.empty() ? &Object() : Object().Find(path);
-      return t.Object.Get();
-    }
+SceneObject* Animator::Resolve(const AnimationTrack& track) {
+  // Each track finds its target by path once; the clips live as long as the
+  // bound controller, so the track's address is the key from then on.
+  auto known = _trackTargets.find(&track);
+  size_t index = 0;
+  if (known != _trackTargets.end()) {
+    index = known->second;
+  } else {
+    auto same = std::find_if(_targets.begin(), _targets.end(), [&](const Target& t) { return t.Path == track.Path; });
+    index = static_cast<size_t>(same - _targets.begin());
+    if (same == _targets.end()) _targets.push_back({track.Path, {}});
+    _trackTargets.emplace(&track, index);
   }
-  SceneObject* found = path.empty() ? &Object() : Object().Find(path);
-  _targets.push_back({path, found});
-  return found;
+  Target& t = _targets[index];
+  if (SceneObject* o = t.Object.Get()) return o;
+  t.Object = t.Path.empty() ? &Object() : Object().Find(t.Path);
+  return t.Object.Get();
 }
 
 void Animator::Apply() {
@@ -282,7 +290,7 @@ void Animator::Apply() {
     pose = BlendPoses(pose, sample(_next, _nextTime), _blendDuration > 0.0f ? _blend / _blendDuration : 1.0f);
   }
   for (const PoseValue& v : pose) {
-    SceneObject* target = Resolve(v.Path);
+    SceneObject* target = Resolve(*v.Track);
     if (target == nullptr) continue;
     Transform& t = target->GetTransform();
     switch (v.Property) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -81,7 +82,7 @@ class Animator : public SceneComponent {
   float Rate(int state) const;
   float ClipLength(int state) const;
   void Apply();
-  SceneObject* Resolve(const std::string& path);
+  SceneObject* Resolve(const AnimationTrack& track);
   static void SetField(SceneObject& target, const PoseValue& v, const FieldValue& value);
 
   std::shared_ptr<const AnimatorController> _bound;  // what the values below were made for
@@ -93,6 +94,7 @@ class Animator : public SceneComponent {
   float _blend = 0.0f;     // seconds into the transition
   float _blendDuration = 0.0f;
   std::vector<Target> _targets;
+  std::unordered_map<const AnimationTrack*, size_t> _trackTargets;  // index into _targets
   mutable std::vector<std::string> _warned;
 };
 

@@ -28,9 +28,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticlePass.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPass.h"
+#include "engine/scene/AssetCache.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/sdk/MediationSdk.h"
@@ -138,6 +140,7 @@ bool Application::SetUp() {
   if (!_options.Headless && !OpenWindow()) return false;
   if (!InstallContent(*_scenes, _options.ContentDir)) return false;
   InstallContentAssets(ProgramContent());
+  if (_window && !StartRenderer()) return false;
   _physics = std::make_unique<PhysicsWorld>(_scenes->GetScene(), PhysicsLayers::FromTable(ProgramContent()->Layers()));
   _nav = std::make_unique<NavWorld>(_scenes->GetScene());
   _loader = std::make_unique<AssetLoader>(ProgramContent());
@@ -162,13 +165,42 @@ bool Application::OpenWindow() {
   }
   _window->SetEventListener([](const SDL_Event& event) { MainInput().HandleEvent(event); });
   MainInput().SetScreen(_window->DrawableWidth(), _window->DrawableHeight(), _window->PixelScale());
-  _renderer = std::make_unique<Renderer>();
+  return true;
+}
+
+bool Application::StartRenderer() {
+  const std::string name = _options.Quality.value_or(RenderQuality::DefaultName);
+  const std::string path = RenderQuality::PathOf(name);
+  RendererOptions options;
+  std::error_code ec;
+  const auto file = ProgramContent()->Locate(path);
+  if (!_options.Quality && (!file || !std::filesystem::exists(*file, ec))) {
+    // Content made before quality levels existed draws as it always did.
+    Log::Info("Application: the content has no " + path + "; drawing at full quality");
+  } else {
+    auto quality = Assets().Load<RenderQuality>(path);
+    if (quality == nullptr) {
+      Log::Error("Application: no render quality '" + name + "' (" + path + " in the content folder)");
+      return false;
+    }
+    if (const std::string problems = quality->Problems(); !problems.empty()) {
+      Log::Error("Application: " + path + ": " + problems);
+      return false;
+    }
+    options = RendererOptions::From(*quality);
+    Log::Info("Application: render quality " + name + " (" + std::to_string(quality->MsaaSamples) +
+              "x multisampling, " + std::to_string(quality->ShadowMapSize) + " shadow map)");
+  }
+  _renderer = std::make_unique<Renderer>(options);
   if (!_renderer->IsReady()) {
     Log::Error("Application: the renderer could not start on this GL context");
     return false;
   }
   _renderer->AddPass(std::make_unique<ParticlePass>());
-  _renderer->AddPass(std::make_unique<UiPass>());
+  auto ui = std::make_unique<UiPass>();
+  // Baking the glyph atlas is most of the start-up; it is kept in the data folder.
+  if (auto dataDir = Paths::DataDir()) ui->SetGlyphCache(*dataDir / "cache" / "glyph_atlas.bin");
+  _renderer->AddPass(std::move(ui));
   return true;
 }
 
@@ -212,12 +244,13 @@ void Application::Frame(double realDelta) {
   MainInput().BeginFrame();
   if (_window && !PollWindow()) _quit = true;
   if (_pointerDriver) _pointerDriver(MainInput());
+  // The frame's simulation starts with the UI: dispatch and layout are part of it.
+  auto start = std::chrono::steady_clock::now();
   DispatchPointer();
   // The phone SDKs call back here, on real time: an ad freezes the game clock.
   Sdk::UpdateSdks(&_scenes->GetScene(), _clock.UnscaledDeltaTime());
   // An ad or the privacy card covers the game: its systems get no pointer.
   if (Sdk::Mediation().TakesPointer()) MainInput().HoldBackForThisFrame();
-  auto start = std::chrono::steady_clock::now();
 
   while (_clock.ConsumeFixedStep()) {
     _scenes->RunFixedUpdate();
@@ -231,7 +264,9 @@ void Application::Frame(double realDelta) {
   ParticleEffect::UpdateAll(_scenes->GetScene(), static_cast<float>(_clock.DeltaTime()));
   CameraBrain::UpdateAll(static_cast<float>(_clock.DeltaTime()));
 
-  _stats.Add(Microseconds(std::chrono::steady_clock::now() - start));
+  const double simulationUs = Microseconds(std::chrono::steady_clock::now() - start);
+  _stats.Add(simulationUs);
+  if (_reportLevel >= 0) _levelStats[_reportLevel].Add(simulationUs);
 
   if (_window) {
     Draw();
@@ -301,6 +336,16 @@ bool Application::WriteReport() const {
   report.BeginObject("frame_simulation_us");
   report.Field("median", _stats.Median());
   report.Field("p99", _stats.Percentile(99.0));
+  report.BeginArray("levels");
+  for (const auto& [level, stats] : _levelStats) {
+    report.BeginObjectElement();
+    report.Field("level", static_cast<int64_t>(level));
+    report.Field("frames", static_cast<int64_t>(stats.Count()));
+    report.Field("median", stats.Median());
+    report.Field("p99", stats.Percentile(99.0));
+    report.End();
+  }
+  report.End();
   report.End();
   for (const auto& section : _reportSections) section(report);
   std::ofstream out(*_options.ReportFile, std::ios::binary | std::ios::trunc);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,13 @@ class Application {
   PhysicsWorld& Physics() { return *_physics; }
   NavWorld& Navigation() { return *_nav; }
   GameClock& GetClock() { return _clock; }
+  // Simulation time per frame: UI input dispatch and layout, fixed steps with
+  // physics, updates, routines, navigation, animators, particles and cameras.
   const FrameStats& Stats() const { return _stats; }
+  // The game says which level the coming frames belong to; the report then
+  // gives the frame times of each level as well. Negative: none.
+  void SetReportLevel(int level) { _reportLevel = level; }
+  const std::map<int, FrameStats>& LevelStats() const { return _levelStats; }
   int64_t FramesRun() const { return _framesRun; }
   // Null when headless.
   Window* GetWindow() { return _window.get(); }
@@ -72,6 +79,8 @@ class Application {
  private:
   bool SetUp();
   bool OpenWindow();
+  // The renderer at the chosen quality; needs the window and the content.
+  bool StartRenderer();
   void Frame(double realDelta);
   // Window events into the input state and the clock; false when the window asked to close.
   bool PollWindow();
@@ -92,6 +101,8 @@ class Application {
   double _timeScaleBeforeFocusLoss = 1.0;
   Ui::UiInput _uiInput;
   FrameStats _stats;
+  std::map<int, FrameStats> _levelStats;
+  int _reportLevel = -1;
   std::vector<std::function<void(ReportWriter&)>> _reportSections;
   std::function<void(Input&)> _pointerDriver;
   std::function<void(Application&)> _startHook;

@@ -7,7 +7,7 @@
 namespace Engine {
 namespace {
 
-enum class ValueKind { None, Count, Index, Seed, Path };
+enum class ValueKind { None, Count, Index, Seed, Path, Name };
 
 struct OptionSpec {
   const char* Name;
@@ -49,6 +49,8 @@ const std::vector<OptionSpec>& Specs() {
        [](ProgramOptions& o, const std::string&) { o.Autoplay = true; }},
       {"--rounds", ValueKind::Count, "N", "stop after N finished rounds",
        [](ProgramOptions& o, const std::string& v) { o.Rounds = static_cast<int64_t>(std::stoll(v)); }},
+      {"--quality", ValueKind::Name, "NAME", "render quality: settings/render_quality/NAME.json (default phone)",
+       [](ProgramOptions& o, const std::string& v) { o.Quality = v; }},
       {"--validate", ValueKind::None, "", "check every content file and exit",
        [](ProgramOptions& o, const std::string&) { o.Validate = true; }},
       {"--help", ValueKind::None, "", "show this text", [](ProgramOptions& o, const std::string&) { o.Help = true; }},
@@ -82,6 +84,13 @@ std::string CheckValue(const OptionSpec& option, const std::string& value) {
     case ValueKind::Path:
       if (value.empty()) return std::string(option.Name) + " needs a path";
       return {};
+    case ValueKind::Name: {
+      // It becomes part of a content path: lower-case letters, digits, '-' and '_' only.
+      const bool plain = !value.empty() && value.size() <= 64 &&
+                         value.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_") == std::string::npos;
+      if (!plain) return std::string(option.Name) + " needs a name of a-z, 0-9, '-' and '_', not '" + value + "'";
+      return {};
+    }
   }
   return {};
 }

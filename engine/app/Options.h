@@ -23,9 +23,10 @@ struct ProgramOptions {
   std::optional<int64_t> AtFrame;
   bool Validate = false;
   bool Help = false;
-  int Scene = 0;                  // the scene loaded at start (0: the start scene)
-  bool Autoplay = false;          // a bot steers the player through the pointer path
-  std::optional<int64_t> Rounds;  // stop after this many finished rounds
+  int Scene = 0;                       // the scene loaded at start (0: the start scene)
+  bool Autoplay = false;               // a bot steers the player through the pointer path
+  std::optional<int64_t> Rounds;       // stop after this many finished rounds
+  std::optional<std::string> Quality;  // render quality level by name (unset: the default one)
 };
 
 struct OptionsResult {

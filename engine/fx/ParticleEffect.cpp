@@ -51,7 +51,7 @@ void ParticleEffect::Describe(FieldList<ParticleEffect>& f) {
 }
 
 void ParticleEffect::UpdateAll(Scene& scene, float dt) {
-  for (ParticleEffect* e : scene.FindComponents<ParticleEffect>()) {
+  for (ParticleEffect* e : scene.LiveComponents<ParticleEffect>()) {
     if (e->IsActiveAndEnabled()) e->Simulate(dt);
   }
 }

@@ -21,8 +21,8 @@ std::vector<NavWorld*>& Worlds() {
 NavWorld::NavWorld(Scene& scene) : _crowd(std::make_unique<Detail::NavCrowd>(*this, scene)) {
   RM_ASSERT(For(scene) == nullptr, "a scene has one navigation world");
   Worlds().push_back(this);
-  for (NavMeshAgent* agent : scene.FindComponents<NavMeshAgent>()) {
-    if (agent->IsActiveAndEnabled() && agent->_world == nullptr) _crowd->Join(*agent);
+  for (NavMeshAgent* agent : scene.LiveComponents<NavMeshAgent>()) {
+    if (agent->_world == nullptr) _crowd->Join(*agent);
   }
 }
 

@@ -20,12 +20,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene, PhysicsLayers layers)
     : _state(std::make_unique<Detail::WorldState>(*this, scene, std::move(layers))) {
   RM_ASSERT(For(scene) == nullptr, "a scene has one physics world");
   Worlds().emplace_back(&scene, this);
-  for (Rigidbody* body : scene.FindComponents<Rigidbody>()) {
-    if (body->IsActiveAndEnabled()) _state->Add(*body);
-  }
-  for (Collider* collider : scene.FindComponents<Collider>()) {
-    if (collider->IsActiveAndEnabled()) _state->Add(*collider);
-  }
+  for (Rigidbody* body : scene.LiveComponents<Rigidbody>()) _state->Add(*body);
+  for (Collider* collider : scene.LiveComponents<Collider>()) _state->Add(*collider);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -19,4 +19,13 @@ bool Frustum::IntersectsSphere(const Vec3& center, float radius) const {
   return true;
 }
 
+bool Frustum::IntersectsSweptSphere(const Vec3& center, float radius, const Vec3& offset) const {
+  for (const Vec4& p : _planes) {
+    const float start = glm::dot(Vec3(p), center) + p.w;
+    const float end = start + glm::dot(Vec3(p), offset);
+    if (start < -radius && end < -radius) return false;
+  }
+  return true;
+}
+
 }  // namespace Engine

@@ -63,8 +63,7 @@ ParticlePass::~ParticlePass() {
 std::vector<ParticleInstance> ParticlePass::Collect(Scene& scene, const Vec3& cameraPosition,
                                                     const Vec3& cameraForward) {
   std::vector<ParticleInstance> out;
-  for (const ParticleEffect* effect : scene.FindComponents<ParticleEffect>()) {
-    if (!effect->IsActiveAndEnabled()) continue;
+  for (const ParticleEffect* effect : scene.LiveComponents<ParticleEffect>()) {
     for (const Particle& p : effect->Particles()) {
       ParticleInstance i;
       i.Tint = effect->ColorOf(p);

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -19,6 +20,7 @@ void RegisterRenderTypes() {
   ComponentTypes().Register<MeshRenderer>("MeshRenderer");
   ComponentTypes().Register<CharacterRenderer>("CharacterRenderer");
   SettingsTypes().Register<Material>("Material");
+  SettingsTypes().Register<RenderQuality>("RenderQuality");
   RegisterAssetFolder("models/",
                       [](const ContentRoot& root, const std::string& file, ContentErrors& errors,
                          AssetCache&) -> std::shared_ptr<Asset> { return ReadModelFile(root, file, errors); });

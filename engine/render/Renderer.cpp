@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RendererState.h"
 #include "engine/render/Shaders.h"
@@ -15,20 +16,12 @@
 namespace Engine {
 namespace {
 
-template <class T>
-T* FirstActive(const Scene& scene) {
-  for (T* c : scene.FindComponents<T>()) {
-    if (c->IsActiveAndEnabled()) return c;
-  }
-  return nullptr;
-}
-
 // The global main camera when it belongs to this scene, else the scene's first.
 Camera* FindCamera(const Scene& scene) {
   Camera* main = Camera::Main();
   if (main != nullptr && &main->GetScene() == &scene) return main;
-  for (Camera* c : scene.FindComponents<Camera>()) {
-    if (c->IsActiveAndEnabled() && c->IsMain) return c;
+  for (Camera* c : scene.LiveComponents<Camera>()) {
+    if (c->IsMain) return c;
   }
   return nullptr;
 }
@@ -36,6 +29,16 @@ Camera* FindCamera(const Scene& scene) {
 Vec3 ToLinear(const Color& c) { return glm::pow(glm::max(Vec3(c.r, c.g, c.b), Vec3(0.0f)), Vec3(2.2f)); }
 
 }  // namespace
+
+RendererOptions RendererOptions::From(const RenderQuality& quality) {
+  RendererOptions o;
+  o.Samples = quality.MsaaSamples;
+  o.ShadowMapSize = quality.ShadowMapSize;
+  o.ShadowDistance = quality.ShadowDistance;
+  o.ShadowMinCasterTexels = quality.ShadowMinCasterTexels;
+  o.ShadowFilterTaps = quality.ShadowFilterTaps;
+  return o;
+}
 
 bool Renderer::State::BuildShaders() {
   Dialect = CurrentGlslDialect();
@@ -115,10 +118,10 @@ void Renderer::Render(Scene& scene, int width, int height) {
   f.Textures = &s.Textures;
 
   static const RenderSettings defaults;
-  const RenderSettings* found = FirstActive<RenderSettings>(scene);
+  const RenderSettings* found = scene.FirstLive<RenderSettings>();
   s.Environment = found != nullptr ? found : &defaults;
   const RenderSettings& env = *s.Environment;
-  s.Sun = FirstActive<Light>(scene);
+  s.Sun = scene.FirstLive<Light>();
   Camera* camera = FindCamera(scene);
 
   f.Fog = env.Fog;

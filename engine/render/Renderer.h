@@ -23,9 +23,16 @@ class Scene;
 class MeshLibrary;
 class TextureLibrary;
 
+class RenderQuality;
+
 struct RendererOptions {
-  int Samples = 4;           // multisampling; 0 for none
-  int ShadowMapSize = 2048;  // 0 turns shadows off
+  int Samples = 4;                     // multisampling; 0 for none
+  int ShadowMapSize = 2048;            // 0 turns shadows off
+  float ShadowDistance = 1e9f;         // a cap on the scene's shadow distance
+  float ShadowMinCasterTexels = 0.0f;  // smaller casters are left out of the shadow pass
+  int ShadowFilterTaps = 4;            // taps a side of the soft shadow edge, 1 to 4
+
+  static RendererOptions From(const RenderQuality& quality);
 };
 
 struct RenderStats {
@@ -33,6 +40,7 @@ struct RenderStats {
   int ShadowDrawCalls = 0;  // of those, the ones into the shadow map
   int Objects = 0;          // mesh renderers drawn in the view
   int Culled = 0;           // mesh renderers left out, being outside the view and casting no shadow into it
+  int ShadowCasters = 0;    // mesh renderers drawn into the shadow map
   int Batches = 0;          // instanced draws of the view
   int Triangles = 0;        // in the view
 };

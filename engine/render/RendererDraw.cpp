@@ -48,18 +48,24 @@ void Renderer::State::Collect() {
   const Camera& camera = *Frame.Camera;
   const RenderSettings& env = *Environment;
   ShadowsOn = Shadows != nullptr && Sun != nullptr && Sun->Shadows && Sun->ShadowStrength > 0.0f &&
-              Sun->Intensity > 0.0f && env.ShadowDistance > camera.NearClipPlane;
+              Sun->Intensity > 0.0f && std::min(env.ShadowDistance, Options.ShadowDistance) > camera.NearClipPlane;
+  const float nearPlane = std::max(camera.NearClipPlane, 0.01f);
   if (ShadowsOn) {
-    ShadowFar = std::min(env.ShadowDistance, camera.FarClipPlane);
-    Fit = FitShadow(Frame.LightDirection, ViewCorners(camera, std::max(camera.NearClipPlane, 0.01f), ShadowFar),
-                    Shadows->Size(), kCasterReach);
+    ShadowFar = std::min({env.ShadowDistance, Options.ShadowDistance, camera.FarClipPlane});
+    Fit = FitShadow(Frame.LightDirection, ViewCorners(camera, nearPlane, ShadowFar), Shadows->Size(), kCasterReach);
   }
   const Frustum view(Frame.ViewProjection);
   const Frustum lightBox(Fit.ViewProjection);
+  // A caster counts when its shadow, thrown along the light, can land in the
+  // shadowed part of the view, and when it is big enough to show in the map.
+  const Mat4 shadowedView = glm::perspectiveLH_NO(Math::Clamp(camera.FieldOfView, 1.0f, 179.0f) * Math::Deg2Rad,
+                                                  camera.Aspect(), nearPlane, std::max(ShadowFar, nearPlane * 1.001f));
+  const Frustum shadowed(shadowedView * Frame.View);
+  const Vec3 shadowReach = Frame.LightDirection * kCasterReach;
+  const float smallestCaster = Options.ShadowMinCasterTexels * Fit.TexelWorldSize;
 
   Queue.Clear();
-  for (MeshRenderer* r : Frame.Scene->FindComponents<MeshRenderer>()) {
-    if (!r->IsActiveAndEnabled()) continue;
+  for (MeshRenderer* r : Frame.Scene->LiveComponents<MeshRenderer>()) {
     const GpuMesh* mesh = Meshes.Get(r->Mesh);
     if (mesh == nullptr) continue;
     const MaterialValues look = r->CurrentMaterial();
@@ -72,7 +78,9 @@ void Renderer::State::Collect() {
     item.Mesh = mesh;
     item.Transparent = look.IsTransparent();
     item.InView = view.IntersectsSphere(center, radius);
-    item.CastsShadow = ShadowsOn && r->CastShadows && !item.Transparent && lightBox.IntersectsSphere(center, radius);
+    item.CastsShadow = ShadowsOn && r->CastShadows && !item.Transparent && radius * 2.0f >= smallestCaster &&
+                       lightBox.IntersectsSphere(center, radius) &&
+                       shadowed.IntersectsSweptSphere(center, radius, shadowReach);
     if (!item.InView && !item.CastsShadow) {
       ++Stats.Culled;
       continue;
@@ -84,6 +92,7 @@ void Renderer::State::Collect() {
     item.Instance.Model = model;
     item.Instance.Color = look.Color.ToVec4();
     if (item.InView) ++Stats.Objects;
+    if (item.CastsShadow) ++Stats.ShadowCasters;
     Queue.Add(item);
   }
   Queue.Build();
@@ -177,6 +186,7 @@ void Renderer::State::DrawWorld() {
   Lit.Set("uShadowNormalBias", Fit.TexelWorldSize * 1.5f);
   Lit.Set("uShadowDepthBias", 0.0005f);
   Lit.Set("uShadowFade", Vec2(ShadowFar * 0.8f, ShadowFar));
+  Lit.Set("uShadowTaps", std::clamp(Options.ShadowFilterTaps, 1, 4));
   Lit.Set("uTexture", 0);
   Lit.Set("uShadowMap", 1);
   glActiveTexture(GL_TEXTURE1);

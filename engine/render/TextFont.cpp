@@ -1,38 +1,22 @@
 #include "engine/render/TextFont.h"
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb/stb_truetype.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
-namespace Engine {
+// stb_truetype's code lives in this file; the rules header includes it once.
+#define STB_TRUETYPE_IMPLEMENTATION
+#include "engine/render/TextFontRules.h"
 
-struct TextFont::Face {
-  std::vector<unsigned char> Data;
-  stbtt_fontinfo Info{};
-  float Scale = 1.0f;
-};
+namespace Engine {
 
 namespace {
 
-constexpr int kAtlasWidth = 1024;
-constexpr int kOnEdge = 128;
-constexpr float kDistanceScale = static_cast<float>(kOnEdge) / TextFont::kPadding;
-
-std::vector<uint32_t> Charset() {
-  std::vector<uint32_t> out;
-  for (uint32_t c = 32; c < 127; ++c) out.push_back(c);
-  for (uint32_t c = 160; c < 256; ++c) out.push_back(c);
-  for (uint32_t c : {0x2022u, 0x2026u, 0x20ACu, 0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2605u, 0x2190u,
-                     0x2192u, 0x2191u, 0x2193u}) {
-    out.push_back(c);
-  }
-  return out;
-}
+using Detail::Charset;
+using Detail::kAtlasWidth;
+using Detail::kDistanceScale;
+using Detail::kOnEdge;
 
 bool ReadFile(const std::filesystem::path& path, std::vector<unsigned char>& out) {
   std::ifstream in(path, std::ios::binary);
@@ -51,7 +35,7 @@ std::filesystem::path TextFont::DefaultBoldPath() { return "/usr/share/fonts/tru
 float TextFont::DistancePerPixel() const { return kDistanceScale / 255.0f; }
 
 std::unique_ptr<TextFont> TextFont::Load(const std::filesystem::path& regular, const std::filesystem::path& bold,
-                                         std::string* error) {
+                                         std::string* error, const std::filesystem::path* cacheFile) {
   std::unique_ptr<TextFont> font(new TextFont());
   const std::filesystem::path paths[2] = {regular, bold};
   for (int i = 0; i < 2; ++i) {
@@ -64,7 +48,13 @@ std::unique_ptr<TextFont> TextFont::Load(const std::filesystem::path& regular, c
     face->Scale = stbtt_ScaleForMappingEmToPixels(&face->Info, kBakeSize);
     font->_faces[i] = std::move(face);
   }
+  const uint64_t key = cacheFile != nullptr ? font->CacheKey() : 0;
+  if (cacheFile != nullptr && font->ReadCache(*cacheFile, key)) {
+    font->_fromCache = true;
+    return font;
+  }
   if (!font->Bake(error)) return nullptr;
+  if (cacheFile != nullptr) font->WriteCache(*cacheFile, key);
   return font;
 }
 

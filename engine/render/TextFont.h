@@ -35,8 +35,14 @@ class TextFont {
 
   // Loads and bakes both faces; null, with the reason in `error`, when a file
   // is missing or not a font. A missing bold face falls back to the regular one.
+  // With `cacheFile`, a bake stored there earlier from the same font files and
+  // the same baking rules is read instead of baking again, and a new bake is
+  // stored there; a missing, stale or damaged cache only costs the bake.
   static std::unique_ptr<TextFont> Load(const std::filesystem::path& regular, const std::filesystem::path& bold,
-                                        std::string* error);
+                                        std::string* error, const std::filesystem::path* cacheFile = nullptr);
+
+  // True when the last Load of this font came from the cache.
+  bool FromCache() const { return _fromCache; }
 
   const GlyphInfo& Glyph(uint32_t codepoint, bool bold) const;
   // Extra advance between two characters (kerning), at the bake size.
@@ -61,6 +67,10 @@ class TextFont {
   TextFont() = default;
   struct Face;
   bool Bake(std::string* error);
+  // What a cached bake must match: the font files' bytes and the baking rules.
+  uint64_t CacheKey() const;
+  bool ReadCache(const std::filesystem::path& file, uint64_t key);
+  void WriteCache(const std::filesystem::path& file, uint64_t key) const;
 
   std::unique_ptr<Face> _faces[2];
   std::unordered_map<uint32_t, GlyphInfo> _glyphs[2];
@@ -73,6 +83,7 @@ class TextFont {
   int _atlasWidth = 0;
   int _atlasHeight = 0;
   std::vector<uint8_t> _atlas;
+  bool _fromCache = false;
 };
 
 // Decodes one UTF-8 character at `i`, moving `i` past it; bad bytes read as '?'.

@@ -124,20 +124,23 @@ bool UiPass::EnsureFont() {
   if (_font) return true;
   if (_fontFailed) return false;
   std::string error;
-  _font = TextFont::Load(_regular, _bold, &error);
+  _font = TextFont::Load(_regular, _bold, &error, _glyphCache.empty() ? nullptr : &_glyphCache);
   if (!_font) {
     Log::Error("UiPass: no text can be drawn: " + error);
     _fontFailed = true;
     return false;
   }
-  // White with the distance field in alpha, so one shader reads glyphs and solid texels alike.
-  std::vector<unsigned char> rgba(_font->Atlas().size() * 4, 255);
-  for (size_t i = 0; i < _font->Atlas().size(); ++i) rgba[i * 4 + 3] = _font->Atlas()[i];
+  // One channel uploaded, read as white with the distance field in alpha, so
+  // one shader reads glyphs and solid texels alike.
   glGenTextures(1, &_atlas);
   glBindTexture(GL_TEXTURE_2D, _atlas);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _font->AtlasWidth(), _font->AtlasHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font->AtlasWidth(), _font->AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               _font->Atlas().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

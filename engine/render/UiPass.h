@@ -34,6 +34,8 @@ class UiPass final : public IRenderPass {
 
   // Other faces than the default ones; takes effect at the next frame.
   void SetFontPaths(std::filesystem::path regular, std::filesystem::path bold);
+  // Where the baked glyph atlas is kept between runs (see TextFont::Load); none by default.
+  void SetGlyphCache(std::filesystem::path file) { _glyphCache = std::move(file); }
 
   int LastDrawCalls() const { return _lastDrawCalls; }
   const UiMesh& LastMesh() const { return _mesh; }
@@ -52,6 +54,7 @@ class UiPass final : public IRenderPass {
   bool _fontFailed = false;
   std::filesystem::path _regular;
   std::filesystem::path _bold;
+  std::filesystem::path _glyphCache;
   std::unique_ptr<TextFont> _font;
   UiMesh _mesh;
   int _lastDrawCalls = 0;

@@ -79,6 +79,11 @@ SceneComponent& Scene::Attach(SceneObject& object, std::unique_ptr<SceneComponen
   c._key = Detail::ComponentSlots().Add(&c);
   c._orderIndex = _ordered.size();
   _ordered.push_back(&c);
+  TouchStructure(&object);
+  _lists.Attached(c);
+  _toStart.Add(c);
+  if (!c._typeEntry->NoUpdate) _perFrame.Add(c);
+  if (!c._typeEntry->NoFixedUpdate) _fixedStep.Add(c);
   object._components.push_back(std::move(component));
   RefreshComponent(c);
   return c;
@@ -96,6 +101,8 @@ void Scene::UpdateHierarchy(SceneObject& object) {
   const SceneObject* parent = object.Parent();
   std::vector<ObjectHandle> changed;
   Recompute(object, parent == nullptr || parent->_activeInHierarchy, changed);
+  // Whatever changed is `object` or below it.
+  if (!changed.empty()) TouchStructure(&object);
   // Callbacks may change the hierarchy again; each refresh looks at the state as it
   // is then, so nested changes neither repeat nor lose a callback.
   for (const ObjectHandle& h : changed) {
@@ -130,12 +137,18 @@ void Scene::RefreshComponent(SceneComponent& c) {
   }
   const bool shouldLive = object._activeInHierarchy && c._enabled;
   if (shouldLive && !c._live) {
-    c._live = true;
+    SetLive(c, true);
     c.OnEnable();
   } else if (!shouldLive && c._live) {
-    c._live = false;
+    SetLive(c, false);
     c.OnDisable();
   }
+}
+
+void Scene::SetLive(SceneComponent& c, bool live) {
+  c._live = live;
+  TouchStructure(c._object);
+  _lists.LiveChanged(c, live);
 }
 
 void Scene::Finalize(SceneComponent& c) {
@@ -144,7 +157,7 @@ void Scene::Finalize(SceneComponent& c) {
   const AnyComponentHandle h = c.BaseHandle();
   if (c._routineCount > 0) _routines->StopAll(c);
   if (c._live) {
-    c._live = false;
+    SetLive(c, false);
     c.OnDisable();
     if (h.Get() == nullptr) return;
   }
@@ -228,12 +241,21 @@ void Scene::FreeTree(SceneObject& object) {
 void Scene::FreeComponent(SceneComponent& component) {
   Detail::ComponentSlots().Remove(component._key.Id);
   component._key = {};
+  TouchStructure(component._object);
+  _lists.Freed(component);
+  _toStart.Remove(component);
+  _perFrame.Remove(component);
+  _fixedStep.Remove(component);
   _ordered[component._orderIndex] = nullptr;
   ++_orderedHoles;
 }
 
 void Scene::CompactOrder() {
-  if (_iterating > 0 || _orderedHoles < 64 || _orderedHoles * 2 < _ordered.size()) return;
+  if (_iterating > 0) return;
+  _toStart.Compact();
+  _perFrame.Compact();
+  _fixedStep.Compact();
+  if (_orderedHoles < 64 || _orderedHoles * 2 < _ordered.size()) return;
   size_t out = 0;
   for (SceneComponent* c : _ordered) {
     if (c == nullptr) continue;
@@ -244,9 +266,18 @@ void Scene::CompactOrder() {
   _orderedHoles = 0;
 }
 
-void Scene::AddRoot(SceneObject& object) { _roots.push_back(&object); }
+void Scene::TouchStructure(SceneObject* object) {
+  ++_structureVersion;
+  for (SceneObject* o = object; o != nullptr; o = o->Parent()) o->_subtreeVersion = _structureVersion;
+}
+
+void Scene::AddRoot(SceneObject& object) {
+  TouchStructure(&object);
+  _roots.push_back(&object);
+}
 
 void Scene::RemoveRoot(SceneObject& object) {
+  TouchStructure(&object);
   auto it = std::find(_roots.begin(), _roots.end(), &object);
   if (it != _roots.end()) _roots.erase(it);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/scene/ComponentLists.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
@@ -51,16 +52,36 @@ class Scene {
   // By path from the roots: "Canvas/Hud/Bar". Null when missing.
   SceneObject* FindObject(std::string_view path) const;
   size_t ObjectCount() const { return _objects.size(); }
-  // Every component of type T, in creation order; inactive ones only on request.
+  // Every component of type T (or derived from it), in creation order; those of
+  // inactive objects only on request. Disabled components of active objects count.
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (SceneComponent* c : _ordered) {
-      if (c == nullptr || c->_finalized) continue;
+    const auto& all = _lists.All(Detail::ComponentListId<T>(), &IsA<T>, _ordered);
+    out.reserve(all.size());
+    for (SceneComponent* c : all) {
+      if (c->_finalized) continue;
       if (!includeInactive && !c->_object->ActiveInHierarchy()) continue;
-      if (auto* found = dynamic_cast<T*>(c)) out.push_back(found);
+      out.push_back(static_cast<T*>(c));
     }
     return out;
+  }
+  // The live components of type T (enabled, on an active object, not destroyed),
+  // in creation order: what per-frame walks go over. A copy, so the walk may
+  // enable, disable or destroy components as it goes.
+  template <class T>
+  std::vector<T*> LiveComponents() const {
+    const auto& live = _lists.Live(Detail::ComponentListId<T>(), &IsA<T>, _ordered);
+    std::vector<T*> out;
+    out.reserve(live.size());
+    for (SceneComponent* c : live) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  // The first live component of type T in creation order, or null.
+  template <class T>
+  T* FirstLive() const {
+    const auto& live = _lists.Live(Detail::ComponentListId<T>(), &IsA<T>, _ordered);
+    return live.empty() ? nullptr : static_cast<T*>(live.front());
   }
 
   void RunFixedUpdate();
@@ -81,6 +102,11 @@ class Scene {
   friend class SceneManager;
 
   struct IterationGuard;
+  template <class T>
+  static bool IsA(const SceneComponent& c) {
+    static_assert(std::is_base_of_v<SceneComponent, T>, "scene lists hold components");
+    return Detail::IsA<T>(c);
+  }
   struct PendingDestroy {
     ObjectHandle Object;
     AnyComponentHandle Component;
@@ -101,6 +127,10 @@ class Scene {
   void FreeTree(SceneObject& object);
   void FreeComponent(SceneComponent& component);
   void CompactOrder();
+  void SetLive(SceneComponent& component, bool live);
+  // Something about `object`'s place, activation or components changed: it and
+  // its ancestors get a new structure version (see SceneObject::SubtreeVersion).
+  void TouchStructure(SceneObject* object);
 
   void AddRoot(SceneObject& object);
   void RemoveRoot(SceneObject& object);
@@ -121,6 +151,13 @@ class Scene {
   std::vector<SceneObject*> _roots;
   std::vector<SceneComponent*> _ordered;  // creation order; null where one was freed
   size_t _orderedHoles = 0;
+  uint64_t _structureVersion = 0;
+  mutable Detail::ComponentLists _lists;
+  // Components not started yet, and those whose type has per-frame or
+  // fixed-step work (as far as is known), each in creation order.
+  Detail::CallbackList _toStart{&SceneComponent::_startSlot};
+  Detail::CallbackList _perFrame{&SceneComponent::_updateSlot};
+  Detail::CallbackList _fixedStep{&SceneComponent::_fixedSlot};
   int _iterating = 0;
   std::vector<PendingDestroy> _pendingDestroy;
   bool _holdNewRoots = false;

@@ -17,9 +17,11 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/ComponentLists.h"
 #include "engine/scene/Handles.h"
 
 namespace Engine {
@@ -57,7 +59,23 @@ class SceneComponent {
   bool HasStarted() const { return _started; }
   bool IsDestroyRequested() const { return _destroyRequested || _finalized; }
 
+  // Where it stands in the scene's creation order: earlier components have smaller
+  // numbers. The numbers themselves change when the scene tidies its lists.
+  size_t CreationIndex() const { return _orderIndex; }
+
   AnyComponentHandle BaseHandle() const { return _key.Id == 0 ? AnyComponentHandle{} : MakeHandle(); }
+
+  // This component as a T, or null: dynamic_cast, but answered once per
+  // component type by the scene, with no cast after that.
+  template <class T>
+  T* As() {
+    if constexpr (std::is_base_of_v<SceneComponent, T>) {
+      if (_typeEntry != nullptr) {
+        return _typeEntry->Is(Detail::ComponentListId<T>(), &Detail::IsA<T>, *this) ? static_cast<T*>(this) : nullptr;
+      }
+    }
+    return dynamic_cast<T*>(this);
+  }
 
   // Lookups on the owner (see SceneObject).
   template <class T>
@@ -78,14 +96,17 @@ class SceneComponent {
   virtual void Awake() {}
   virtual void Start() {}
   virtual void OnEnable() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
+  // The base ones do nothing; the first call tells the scene that this type has
+  // no such work, and it stops calling them for every component of the type.
+  virtual void Update();
+  virtual void FixedUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
  private:
   friend class Scene;
   friend class RoutineScheduler;
+  friend class Detail::ComponentLists;
   AnyComponentHandle MakeHandle() const {
     AnyComponentHandle h;
     h.Id = _key.Id;
@@ -95,8 +116,12 @@ class SceneComponent {
 
   SceneObject* _object = nullptr;
   Detail::SlotTable::Key _key;
-  size_t _orderIndex = 0;  // place in the scene's creation-order list
-  int _routineCount = 0;   // routines and delayed calls it owns
+  size_t _orderIndex = 0;                            // place in the scene's creation-order list
+  Detail::ComponentTypeEntry* _typeEntry = nullptr;  // the scene's lists for this type
+  size_t _startSlot = static_cast<size_t>(-1);       // places in the scene's callback lists
+  size_t _updateSlot = static_cast<size_t>(-1);
+  size_t _fixedSlot = static_cast<size_t>(-1);
+  int _routineCount = 0;  // routines and delayed calls it owns
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;

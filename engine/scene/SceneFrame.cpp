@@ -18,26 +18,35 @@ struct Scene::IterationGuard {
 
 void Scene::RunFixedUpdate() {
   IterationGuard guard(*this);
-  const size_t count = _ordered.size();
+  const size_t count = _fixedStep.Size();
   for (size_t i = 0; i < count; ++i) {
-    SceneComponent* c = _ordered[i];
-    if (c != nullptr && c->_live && c->_started) c->FixedUpdate();
+    SceneComponent* c = _fixedStep.At(i);
+    if (c == nullptr || !c->_live || !c->_started) continue;
+    if (!c->_typeEntry->NoFixedUpdate) c->FixedUpdate();
+    // The base one ran (now or for another of its type): nothing to call again.
+    // The slot says whether the call destroyed the component.
+    if (_fixedStep.At(i) == c && c->_typeEntry->NoFixedUpdate) _fixedStep.Remove(*c);
   }
 }
 
 void Scene::RunUpdate() {
   IterationGuard guard(*this);
-  const size_t count = _ordered.size();
-  for (size_t i = 0; i < count; ++i) {
-    SceneComponent* c = _ordered[i];
+  // Both counts are taken first: components made by a Start wait for the next frame.
+  const size_t starting = _toStart.Size();
+  const size_t updating = _perFrame.Size();
+  for (size_t i = 0; i < starting; ++i) {
+    SceneComponent* c = _toStart.At(i);
     if (c != nullptr && c->_live && !c->_started) {
       c->_started = true;
+      _toStart.Remove(*c);
       c->Start();
     }
   }
-  for (size_t i = 0; i < count; ++i) {
-    SceneComponent* c = _ordered[i];
-    if (c != nullptr && c->_live && c->_started) c->Update();
+  for (size_t i = 0; i < updating; ++i) {
+    SceneComponent* c = _perFrame.At(i);
+    if (c == nullptr || !c->_live || !c->_started) continue;
+    if (!c->_typeEntry->NoUpdate) c->Update();
+    if (_perFrame.At(i) == c && c->_typeEntry->NoUpdate) _perFrame.Remove(*c);
   }
 }
 

@@ -41,6 +41,11 @@ class SceneObject {
   SceneObject* Find(std::string_view path) const;
 
   Scene& GetScene() const { return _scene; }
+  // Goes up whenever an object or component in or below this object comes or
+  // goes, is activated or deactivated, enabled or disabled, or moves in the
+  // hierarchy: caches built from the shape of a tree (the UI layout's) compare
+  // it to know they still hold.
+  uint64_t SubtreeVersion() const { return _subtreeVersion; }
   ObjectHandle Handle() const {
     ObjectHandle h;
     h.Id = _key.Id;
@@ -70,7 +75,7 @@ class SceneObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : _components) {
-      if (auto* found = dynamic_cast<T*>(c.get())) return found;
+      if (auto* found = c->template As<T>()) return found;
     }
     return nullptr;
   }
@@ -78,7 +83,7 @@ class SceneObject {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components) {
-      if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(found);
+      if (auto* found = c->template As<T>()) out.push_back(found);
     }
     return out;
   }
@@ -132,7 +137,7 @@ class SceneObject {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return;
     for (const auto& c : _components) {
-      if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(found);
+      if (auto* found = c->template As<T>()) out.push_back(found);
     }
     for (const Transform* child : _transform.Children()) child->Object().CollectInChildren(out, includeInactive);
   }
@@ -143,6 +148,7 @@ class SceneObject {
   size_t _storeIndex = 0;  // place in the scene's object list
   Transform _transform;
   std::vector<std::unique_ptr<SceneComponent>> _components;
+  uint64_t _subtreeVersion = 0;
   int _layer = 0;
   bool _activeSelf = true;
   bool _activeInHierarchy = false;

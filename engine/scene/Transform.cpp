@@ -61,10 +61,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::AttachTo(Transform* parent) {
   _parent = parent;
   parent->_children.push_back(this);
+  _object.GetScene().TouchStructure(&_object);
 }
 
 void Transform::DetachFromParent() {
   if (_parent == nullptr) return;
+  _object.GetScene().TouchStructure(&_parent->_object);
   auto& siblings = _parent->_children;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   _parent = nullptr;
@@ -92,6 +94,7 @@ void Transform::SetSiblingIndex(int index) {
     _object.GetScene().SetRootIndex(_object, index);
     return;
   }
+  _object.GetScene().TouchStructure(&_object);
   auto& siblings = _parent->_children;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));

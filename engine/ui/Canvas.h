@@ -3,11 +3,32 @@
 // reference units, scaled to the screen from a reference resolution.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneComponent.h"
 
 namespace Engine::Ui {
+
+class RectTransform;
+class Button;
+class Slider;
+
+// The canvas's active widgets, parents before children, with the components
+// layout reads; rebuilt when the structure below the canvas changes (see UiTree).
+struct LayoutNode {
+  SceneObject* Object = nullptr;
+  RectTransform* Rect = nullptr;
+  const Button* Press = nullptr;
+  const Slider* Fill = nullptr;
+  int Parent = -1;  // index of the parent node; -1 under the canvas itself
+};
+struct LayoutCache {
+  std::vector<LayoutNode> Nodes;
+  uint64_t StructureVersion = ~uint64_t{0};
+};
 
 class Canvas : public SceneComponent {
  public:
@@ -29,7 +50,10 @@ class Canvas : public SceneComponent {
     _scale = ScaleFor(screen);
   }
 
+  LayoutCache& Layout() { return _layout; }
+
  private:
+  LayoutCache _layout;
   Vec2 _screen{540.0f, 960.0f};
   float _scale = 1.0f;
 };

@@ -51,14 +51,16 @@ Rect RectTransform::ComputeRect(const Rect& parent, float scale) const {
   return r;
 }
 
-void RectTransform::ApplyLayout(const Rect& parent, float scale, const Vec2& inheritedScale) {
+bool RectTransform::ApplyLayout(const Rect& parent, float scale, const Vec2& inheritedScale) {
   Transform& t = GetTransform();
   // Someone placed the object by hand since the last layout (a widget moved to a
   // camera's screen point): keep that spot by moving the anchored position. The
   // local position tells, as a parent's layout moves children without changing it.
-  const Vec3 now = t.Position();
   const Vec3 local = t.LocalPosition();
   const bool moved = std::abs(local.x - _placed.x) > 1e-3f || std::abs(local.y - _placed.y) > 1e-3f;
+  const Inputs inputs{parent, scale, inheritedScale, AnchorMin, AnchorMax, Pivot, AnchoredPosition, SizeDelta};
+  if (_hasPlaced && !moved && inputs == _inputs) return false;
+  const Vec3 now = t.Position();
   if (_hasPlaced && scale > 0.0f && moved) {
     const Vec2 parentSize = parent.Size();
     const Vec2 anchorLo = parent.Min + parentSize * AnchorMin;
@@ -74,6 +76,8 @@ void RectTransform::ApplyLayout(const Rect& parent, float scale, const Vec2& inh
   t.SetPosition(Vec3(pivot, now.z));
   _placed = t.LocalPosition();  // as stored, so rounding never reads as a move
   _hasPlaced = true;
+  _inputs = Inputs{parent, scale, inheritedScale, AnchorMin, AnchorMax, Pivot, AnchoredPosition, SizeDelta};
+  return true;
 }
 
 void Graphic::Describe(FieldList<Graphic>& f) {

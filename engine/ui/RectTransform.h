@@ -37,10 +37,25 @@ class RectTransform : public SceneComponent {
   const Rect& LayoutRect() const { return _rect; }
   const Rect& ScreenRect() const { return _screenRect; }
 
-  // Layout's step for this widget (see UiLayout).
-  void ApplyLayout(const Rect& parent, float scale, const Vec2& inheritedScale);
+  // Layout's step for this widget (see UiTree). Does nothing when the parent's
+  // rectangle, the scales, the fields and the object's local position are what
+  // they were the last time; true when it placed the widget anew.
+  bool ApplyLayout(const Rect& parent, float scale, const Vec2& inheritedScale);
 
  private:
+  // What the last layout was made from.
+  struct Inputs {
+    Rect Parent;
+    float Scale = 0.0f;
+    Vec2 Inherited{0.0f};
+    Vec2 AnchorMin{0.0f}, AnchorMax{0.0f}, Pivot{0.0f}, AnchoredPosition{0.0f}, SizeDelta{0.0f};
+    bool operator==(const Inputs& o) const {
+      return Parent.Min == o.Parent.Min && Parent.Max == o.Parent.Max && Scale == o.Scale && Inherited == o.Inherited &&
+             AnchorMin == o.AnchorMin && AnchorMax == o.AnchorMax && Pivot == o.Pivot &&
+             AnchoredPosition == o.AnchoredPosition && SizeDelta == o.SizeDelta;
+    }
+  };
+  Inputs _inputs;
   Rect _rect;
   Rect _screenRect;
   Vec3 _placed{0.0f};  // the local position layout last gave the object

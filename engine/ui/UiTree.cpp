@@ -23,29 +23,54 @@ void Visit(SceneObject& object, const Rect& parentArea, GroupState groups, float
   for (const Transform* child : object.GetTransform().Children()) Visit(child->Object(), area, groups, scale, fn);
 }
 
-void Layout(SceneObject& object, const Rect& parent, float scale, Vec2 inherited) {
+// The canvas's active objects below its root, parents first, with what layout reads.
+void Collect(SceneObject& object, int parent, std::vector<LayoutNode>& out) {
   if (!object.ActiveInHierarchy()) return;
-  RectTransform* rt = object.GetComponent<RectTransform>();
-  const Vec3 local = object.GetTransform().LocalScale();
-  inherited *= Vec2(local.x, local.y);
-  // A held button dips a little, with everything on it.
-  if (const Button* b = object.GetComponent<Button>(); b != nullptr && b->IsPressed()) inherited *= 0.95f;
-  Rect next = parent;
-  if (rt != nullptr) {
-    rt->ApplyLayout(parent, scale, inherited);
-    next = rt->LayoutRect();
+  const int index = static_cast<int>(out.size());
+  out.push_back({&object, object.GetComponent<RectTransform>(), object.GetComponent<Button>(),
+                 object.GetComponent<Slider>(), parent});
+  for (const Transform* child : object.GetTransform().Children()) Collect(child->Object(), index, out);
+}
+
+// Per node as laid out this pass: the rectangle its children sit in and the scale they inherit.
+struct Placed {
+  Rect Area;
+  Vec2 Inherited;
+};
+
+void LayOut(Canvas& canvas, const Rect& full) {
+  LayoutCache& cache = canvas.Layout();
+  const uint64_t version = canvas.Object().SubtreeVersion();
+  if (cache.StructureVersion != version) {
+    cache.Nodes.clear();
+    for (const Transform* child : canvas.Object().GetTransform().Children()) Collect(child->Object(), -1, cache.Nodes);
+    cache.StructureVersion = version;
   }
-  if (Slider* slider = object.GetComponent<Slider>()) slider->ApplyFill();
-  for (const Transform* child : object.GetTransform().Children()) Layout(child->Object(), next, scale, inherited);
+  // Each rect transform redoes its part only when what it depends on changed.
+  thread_local std::vector<Placed> placed;
+  placed.resize(cache.Nodes.size());
+  const float scale = canvas.ScaleFactor();
+  for (size_t i = 0; i < cache.Nodes.size(); ++i) {
+    const LayoutNode& node = cache.Nodes[i];
+    const Placed& parent = node.Parent < 0 ? Placed{full, Vec2(1.0f)} : placed[static_cast<size_t>(node.Parent)];
+    const Vec3 local = node.Object->GetTransform().LocalScale();
+    Vec2 inherited = parent.Inherited * Vec2(local.x, local.y);
+    // A held button dips a little, with everything on it.
+    if (node.Press != nullptr && node.Press->IsPressed()) inherited *= 0.95f;
+    Rect next = parent.Area;
+    if (node.Rect != nullptr) {
+      node.Rect->ApplyLayout(parent.Area, scale, inherited);
+      next = node.Rect->LayoutRect();
+    }
+    if (node.Fill != nullptr) node.Fill->ApplyFill();
+    placed[i] = {next, inherited};
+  }
 }
 
 }  // namespace
 
 std::vector<Canvas*> CanvasesInDrawOrder(Scene& scene) {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : scene.FindComponents<Canvas>()) {
-    if (c->IsActiveAndEnabled()) canvases.push_back(c);
-  }
+  std::vector<Canvas*> canvases = scene.LiveComponents<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
   return canvases;
@@ -62,11 +87,10 @@ void UpdateLayout(Scene& scene, const Vec2& screen) {
     SceneObject& root = canvas->Object();
     // The canvas itself covers the screen; its object sits at the origin so that
     // widgets' world positions are screen pixels.
-    if (root.Parent() == nullptr) root.GetTransform().SetPosition(Vec3(0.0f));
+    Transform& t = root.GetTransform();
+    if (root.Parent() == nullptr && t.LocalPosition() != Vec3(0.0f)) t.SetPosition(Vec3(0.0f));
     const Rect full{Vec2(0.0f), screen};
-    for (const Transform* child : root.GetTransform().Children()) {
-      Layout(child->Object(), full, canvas->ScaleFactor(), Vec2(1.0f));
-    }
+    LayOut(*canvas, full);
     if (RectTransform* rt = root.GetComponent<RectTransform>()) {
       rt->AnchorMin = Vec2(0.0f);
       rt->AnchorMax = Vec2(1.0f);

@@ -37,7 +37,10 @@ struct WidgetVisit {
 // before children.
 void VisitWidgets(Canvas& canvas, const std::function<void(const WidgetVisit&)>& fn);
 
-// Lays out every canvas of the scene for a screen of `screen` pixels.
+// Lays out every canvas of the scene for a screen of `screen` pixels. Cheap when
+// nothing changed: a widget is placed again only when its fields, its object's
+// local position or scale, or its parent's rectangle changed, and the list of
+// widgets is walked again only after the scene's structure changed.
 void UpdateLayout(Scene& scene, const Vec2& screen);
 
 }  // namespace Engine::Ui

@@ -36,6 +36,7 @@ void RunRecorder::Poll(Engine::Scene& scene, double time) {
   Engine::Ecs::World* world = _worlds.Find(scene);
   if (world == nullptr) return;
   RaceView race(*world);
+  _levelNow = CurrentLevel(scene);
   _lastEntities = world->EntityCount();
   _peakEntities = std::max(_peakEntities, _lastEntities);
   _tally.Poll(*world);
@@ -46,7 +47,7 @@ void RunRecorder::Poll(Engine::Scene& scene, double time) {
   _seenState = entity;
   const RaceState state = race.State();
   if (state == RaceState::GamePlay) {
-    _levelPlayed = CurrentLevel(scene);
+    _levelPlayed = _levelNow;
     _startedAt = time;
     _winner = -1;
     _tally.Reset();

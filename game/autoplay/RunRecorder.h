@@ -33,6 +33,8 @@ class RunRecorder {
   void Poll(Engine::Scene& scene, double time);
 
   const std::vector<Round>& Rounds() const { return _rounds; }
+  // The level counter of the game at the last poll (the level on screen).
+  int LevelNow() const { return _levelNow; }
   void WriteReport(Engine::ReportWriter& report) const;
 
  private:
@@ -40,6 +42,7 @@ class RunRecorder {
   HazardTally _tally;
   Engine::Ecs::Entity _seenState;
   int _levelPlayed = 0;
+  int _levelNow = -1;
   int _winner = -1;
   int _peakEntities = 0;  // live entities of the game's world, most seen in a frame
   int _lastEntities = 0;

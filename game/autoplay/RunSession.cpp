@@ -27,6 +27,7 @@ void InstallRunSession(Engine::Application& app) {
     const auto& clock = app.GetClock();
     const size_t before = recorder->Rounds().size();
     recorder->Poll(scene, clock.Time());
+    app.SetReportLevel(recorder->LevelNow());
     if (rounds > 0 && recorder->Rounds().size() >= static_cast<size_t>(rounds) && before < recorder->Rounds().size()) {
       Engine::Log::Info("Run: " + std::to_string(rounds) + " rounds finished");
       app.RequestQuit(0);

@@ -168,7 +168,11 @@ TEST(ProgramBinary, AutoplayedRoundsEndTheRunAndAreSummarised) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const char* key : {"\"rounds\":2", "\"completed\":", "\"failed\":", "\"levels\":[", "\"round_results\":[",
                           "\"winner\":", "\"entities\":{\"peak\":", "\"frame_simulation_us\":{\"median\":"})
-    EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
+    EXPECT_NE(text.find(key), std::string::npos)
+        << key << " in " << text;  // Frame times per level as well: a fresh store starts on the first level.
+  const size_t timings = text.find("\"frame_simulation_us\":");
+  ASSERT_NE(timings, std::string::npos);
+  EXPECT_EQ(text.find("\"levels\":[{\"level\":0,\"frames\":", timings), text.find("\"levels\":", timings)) << text;
 }
 
 TEST(ProgramBinary, AnAutoplayedRunOnALevelThatCannotLoadFailsAndTheLogStaysSmall) {

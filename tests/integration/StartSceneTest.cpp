@@ -137,4 +137,14 @@ TEST(StartScene, TheProgramShowsHazeTrackGrassAndTheRedPlayer) {
 }
 
 }  // namespace
+TEST(StartScene, TheChosenRenderQualityIsUsedAndAMissingOneStopsTheProgram) {
+  Tests::TempDir dir;
+  const Outcome low = RunProgram("--data-dir " + (dir / "data").string() + " --quality low --frames 2");
+  ASSERT_EQ(low.ExitCode, 0) << low.Output;
+  EXPECT_NE(low.Output.find("render quality low (0x multisampling, 512 shadow map)"), std::string::npos) << low.Output;
+  const Outcome missing = RunProgram("--data-dir " + (dir / "data").string() + " --quality ultra --frames 2");
+  EXPECT_EQ(missing.ExitCode, 1) << missing.Output;
+  EXPECT_NE(missing.Output.find("no render quality 'ultra'"), std::string::npos) << missing.Output;
+}
+
 }  // namespace Engine

@@ -1,5 +1,5 @@
 # Generates content/levels/level_0N.json: course, decoration, runners, planks, spawners, staircases, finish.
-# Run from anywhere: python3 tools/levels/levels.py (rewrites every level).
+# Run from anywhere: python3 tools/levels/levels.py (rewrites every level and the benchmark's level).
 import json, math, os, random
 
 # The repository's content folder, found from this script's place in tools/levels.
@@ -348,6 +348,18 @@ LEVELS = [
          geysers=[(2.0, 22.0)], boostSpawns=[(-6.0, 20.0), (6.0, 32.0)], coinRows=5),
 ]
 
+# Not shipped: the scaling benchmark's crowded course (bench/levels/), 12 runners and 200 planks.
+BENCH_LEVELS = [
+    dict(file="level_scale.json", name="Level Scale", seed=44, hw=20.0, z0=-3.0, z1=76.0, runners=12, target=12,
+         carry=5, npcSpeed=1.15, stairsZ=60.0, stairsSpacing=3.3, planks=200,
+         rocks=[(10.0, 20.0, 0.9), (-12.0, 35.0, 1.0), (0.0, 45.0, 0.8)]),
+]
+
 for plan in LEVELS:
     with open(os.path.join(CONTENT, "levels", "") + plan["file"], "w") as f:
+        f.write(level(plan))
+BENCH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench", "levels")
+os.makedirs(BENCH, exist_ok=True)
+for plan in BENCH_LEVELS:
+    with open(os.path.join(BENCH, plan["file"]), "w") as f:
         f.write(level(plan))

@@ -41,6 +41,8 @@ TEST(Options, GameRunOptions) {
   EXPECT_TRUE(r.Options.Autoplay);
   EXPECT_EQ(r.Options.Rounds, 3);
   EXPECT_EQ(Parse({"--scene=0"}).Options.Scene, 0);
+  EXPECT_EQ(Parse({"--quality", "low"}).Options.Quality, "low");
+  EXPECT_FALSE(Parse({}).Options.Quality.has_value());
 }
 
 TEST(Options, RefusesBadInputWithAReason) {
@@ -68,6 +70,9 @@ TEST(Options, RefusesBadInputWithAReason) {
       {{"--rounds", "0"}, "--rounds needs a whole number above 0"},
       {{"--rounds", "2.5"}, "--rounds needs a whole number above 0"},
       {{"--autoplay=1"}, "takes no value"},
+      {{"--quality", "../scenes/x"}, "--quality needs a name"},
+      {{"--quality", "High"}, "--quality needs a name"},
+      {{"--quality="}, "--quality needs a name"},
   };
   for (const auto& c : cases) {
     auto r = Parse(c.Args);

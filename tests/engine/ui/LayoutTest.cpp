@@ -105,5 +105,44 @@ TEST(LayoutTest, TransformScaleGrowsTheWidgetAboutItsPivot) {
   ExpectRect(toggle.GetComponent<RectTransform>()->ScreenRect(), {195.0f, 442.5f}, {345.0f, 517.5f});
 }
 
+// Layout places a widget again only when something it depends on changed; the
+// transform's changed flag shows whether it was touched.
+TEST(LayoutTest, OnlyWidgetsWhoseInputsChangedArePlacedAgain) {
+  UiScene ui;
+  Canvas& canvas = ui.AddCanvas();
+  SceneObject& panel = ui.AddWidget(canvas.Object(), "Panel", {200.0f, 100.0f});
+  SceneObject& label = ui.AddWidget(panel, "Label", {50.0f, 20.0f});
+  SceneObject& other = ui.AddWidget(canvas.Object(), "Other", {30.0f, 30.0f}, {0.0f, 200.0f});
+  const auto settle = [&] {
+    for (SceneObject* o : {&panel, &label, &other}) o->GetTransform().SetHasChanged(false);
+  };
+  UpdateLayout(ui.World, {540.0f, 960.0f});
+  settle();
+  UpdateLayout(ui.World, {540.0f, 960.0f});
+  EXPECT_FALSE(panel.GetTransform().HasChanged() || label.GetTransform().HasChanged() ||
+               other.GetTransform().HasChanged())
+      << "nothing changed, nothing is placed";
+
+  // A parent's new offset moves its child along; the unrelated widget stays untouched.
+  panel.GetComponent<RectTransform>()->AnchoredPosition = {10.0f, 0.0f};
+  UpdateLayout(ui.World, {540.0f, 960.0f});
+  EXPECT_NEAR(label.GetComponent<RectTransform>()->ScreenRect().Center().x, 280.0f, 0.01f);
+  EXPECT_FALSE(other.GetTransform().HasChanged());
+  settle();
+
+  // A widget that appears (activated, or made) is laid out in the same pass.
+  SceneObject& badge = ui.AddWidget(panel, "Badge", {10.0f, 10.0f}, {40.0f, 0.0f});
+  badge.SetActive(false);
+  UpdateLayout(ui.World, {540.0f, 960.0f});
+  badge.SetActive(true);
+  UpdateLayout(ui.World, {540.0f, 960.0f});
+  EXPECT_NEAR(badge.GetComponent<RectTransform>()->ScreenRect().Center().x, 320.0f, 0.01f);
+  EXPECT_FALSE(label.GetTransform().HasChanged());
+
+  // A new screen size reaches everything.
+  UpdateLayout(ui.World, {1080.0f, 1920.0f});
+  EXPECT_NEAR(other.GetComponent<RectTransform>()->ScreenRect().Center().y, 960.0f + 400.0f, 0.01f);
+}
+
 }  // namespace
 }  // namespace Tests
