@@ -84,4 +84,3 @@ void ScaledRaceFrame(benchmark::State& state) {
 BENCHMARK(ScaledRaceFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

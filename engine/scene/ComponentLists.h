@@ -11,6 +11,8 @@
 // as they happen.
 #pragma once
 
+#include <type_traits>
+
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
@@ -35,7 +37,11 @@ uint32_t ComponentListId() {
 // Whether a component is a T (or derives from it).
 template <class T>
 bool IsA(const SceneComponent& c) {
-  return dynamic_cast<const T*>(&c) != nullptr;
+  if constexpr (std::is_base_of_v<T, SceneComponent>) {
+    return true;  // every component is one: no cast to ask
+  } else {
+    return dynamic_cast<const T*>(&c) != nullptr;
+  }
 }
 
 // What the scene knows about one concrete component type: the lists its

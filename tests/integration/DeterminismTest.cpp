@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -24,6 +25,32 @@ std::string ReadFile(const std::filesystem::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Timings (fields named "..._us" or "..._ms", whatever they hold) differ from run
+// to run; the rest of the report, in its order, is what must replay.
+void DropTimings(nlohmann::ordered_json& value) {
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end();) {
+      const std::string& key = it.key();
+      const bool timing = key.size() > 3 && (key.ends_with("_us") || key.ends_with("_ms"));
+      if (timing) {
+        it = value.erase(it);
+      } else {
+        DropTimings(*it);
+        ++it;
+      }
+    }
+  } else if (value.is_array()) {
+    for (auto& item : value) DropTimings(item);
+  }
+}
+
+std::string WithoutTimings(const std::string& report) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::parse(report, nullptr, false);
+  if (json.is_discarded()) return "not JSON: " + report;
+  DropTimings(json);
+  return json.dump();
 }
 
 // Every row as "key type value" lines, values quoted by SQLite itself.
@@ -55,9 +82,7 @@ Played Play(const Tests::TempDir& dir, const std::string& name, int seed) {
   Played run;
   const int status = std::system(command.c_str());
   run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  // Timings ("..._us", "..._ms" numbers or objects of them) differ from run to run.
-  static const std::regex timing(R"re("[A-Za-z_]*_(us|ms)":(\{[^{}]*\}|[-+0-9.eE]+),?)re");
-  run.Report = std::regex_replace(ReadFile(report), timing, "");
+  run.Report = WithoutTimings(ReadFile(report));
   run.Store = DumpStore(data / "prefs.db");
   return run;
 }
@@ -75,6 +100,7 @@ TEST(Determinism, TheSameSeedReplaysTheRunAndAnotherSeedDoesNot) {
   EXPECT_EQ(first.Report, again.Report);
   EXPECT_EQ(first.Store, again.Store);
   EXPECT_EQ(first.Report.find("_us\""), std::string::npos) << "timings are left out of the comparison";
+  EXPECT_NE(first.Report.find("\"round_results\""), std::string::npos) << "the rest is kept";
   EXPECT_NE(first.Report + first.Store, other.Report + other.Store) << "another seed plays another run";
   EXPECT_NE(first.Store, other.Store) << "the stored level order comes from the seed";
 }
