@@ -29,19 +29,19 @@ void BaseAdsService::Save() {
 }
 
 void BaseAdsService::SetProvider(IAdsProvider* provider) {
-  if (_hasProvider && _provider != nullptr) {
-    _provider->UnsubscribeOnShowInerstitialAd(_interstitialToken);
-    _provider->UnsubscribeOnShowRewardedAd(_rewardedToken);
+  if (IAdsProvider* old = Provider()) {
+    old->UnsubscribeOnShowInerstitialAd(_interstitialToken);
+    old->UnsubscribeOnShowRewardedAd(_rewardedToken);
   }
   _provider = provider;
-  _hasProvider = provider != nullptr;
-  if (!_hasProvider) return;
+  _providerLife = provider != nullptr ? provider->LifeToken() : std::weak_ptr<const void>();
+  if (provider == nullptr) return;
   _interstitialToken = _provider->SubscribeOnShowInerstitialAd([this] { OnProviderInterstitial(); });
   _rewardedToken = _provider->SubscribeOnShowRewardedAd([this](bool hasReward) { OnProviderRewarded(hasReward); });
 }
 
 bool BaseAdsService::ProviderCheck() const {
-  if (_hasProvider) return true;
+  if (Provider() != nullptr) return true;
   Engine::Log::Error(MissingProviderError);
   return false;
 }

@@ -56,8 +56,11 @@ class BaseAdsService : public IAdsService {
   NoAdsMode _noAdsMode;
   bool _noAds = false;
   bool _bannerActive = false;
+  // The provider while it lives (it is not ours: a scene component may go first).
+  IAdsProvider* Provider() const { return _providerLife.expired() ? nullptr : _provider; }
+
   IAdsProvider* _provider = nullptr;
-  bool _hasProvider = false;
+  std::weak_ptr<const void> _providerLife;
   uint64_t _rewardedToken = 0;
   uint64_t _interstitialToken = 0;
   bool _hasRewardedAction = false;

@@ -17,7 +17,14 @@ using InterstitialAdCallback = std::function<void()>;
 
 class IAdsProvider {
  public:
+  IAdsProvider() = default;
+  // A copy is another provider with a life of its own.
+  IAdsProvider(const IAdsProvider&) : IAdsProvider() {}
+  IAdsProvider& operator=(const IAdsProvider&) { return *this; }
   virtual ~IAdsProvider() = default;
+  // Expires when this provider is destroyed: whoever holds it without owning it
+  // (the ads service) stops using it then instead of reaching freed memory.
+  std::weak_ptr<const void> LifeToken() const { return _life; }
   virtual void ShowInterstitial() = 0;
   virtual void ShowRewarded() = 0;
   virtual void SetBanner(bool active) = 0;
@@ -29,6 +36,9 @@ class IAdsProvider {
   // Raised when an interstitial has been shown and closed.
   virtual uint64_t SubscribeOnShowInerstitialAd(InterstitialAdCallback callback) = 0;
   virtual void UnsubscribeOnShowInerstitialAd(uint64_t token) = 0;
+
+ private:
+  std::shared_ptr<const void> _life = std::make_shared<int>(0);
 };
 
 class IAdsService : public IAdsProvider {

@@ -118,6 +118,21 @@ TEST_F(AdsService, WithoutAProviderEveryCallLogsTheErrorAndDoesNothing) {
   EXPECT_TRUE(service.InterstitialAvailable());
 }
 
+TEST_F(AdsService, AProviderThatGoesFirstIsNoLongerUsed) {
+  BaseAdsService service(storage, &provider);
+  {
+    RecordingProvider shortLived;
+    service.SetProvider(&shortLived);
+    EXPECT_TRUE(service.InterstitialAvailable());
+  }
+  Engine::Log::ScopedCapture log;
+  EXPECT_FALSE(service.InterstitialAvailable()) << "a provider that is gone is as good as none";
+  service.ShowInterstitial();
+  EXPECT_EQ(log->Count(Engine::LogLevel::Error), 2u);
+  service.SetProvider(&provider);  // no unsubscribing from the one that is gone
+  EXPECT_TRUE(service.InterstitialAvailable());
+}
+
 TEST_F(AdsService, AReplacedProviderNoLongerReachesTheService) {
   BaseAdsService service(storage, &provider);
   RecordingProvider other;
