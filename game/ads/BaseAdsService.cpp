@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/scene/SceneComponent.h"
 
 namespace Modules::BaseAds {
 
@@ -29,19 +30,24 @@ void BaseAdsService::Save() {
 }
 
 void BaseAdsService::SetProvider(IAdsProvider* provider) {
-  if (_hasProvider && _provider != nullptr) {
+  if (_hasProvider && _provider != nullptr && ProviderAlive()) {
     _provider->UnsubscribeOnShowInerstitialAd(_interstitialToken);
     _provider->UnsubscribeOnShowRewardedAd(_rewardedToken);
   }
   _provider = provider;
   _hasProvider = provider != nullptr;
+  const auto* component = dynamic_cast<const Engine::SceneComponent*>(provider);
+  _providerComponent = Engine::AnyComponentHandle(component);
+  _providerIsComponent = component != nullptr;
   if (!_hasProvider) return;
   _interstitialToken = _provider->SubscribeOnShowInerstitialAd([this] { OnProviderInterstitial(); });
   _rewardedToken = _provider->SubscribeOnShowRewardedAd([this](bool hasReward) { OnProviderRewarded(hasReward); });
 }
 
+bool BaseAdsService::ProviderAlive() const { return !_providerIsComponent || _providerComponent.Get() != nullptr; }
+
 bool BaseAdsService::ProviderCheck() const {
-  if (_hasProvider) return true;
+  if (_hasProvider && ProviderAlive()) return true;
   Engine::Log::Error(MissingProviderError);
   return false;
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/scene/Handles.h"
 #include "game/ads/IAdsProvider.h"
 #include "game/ads/NoAds.h"
 
@@ -47,6 +48,8 @@ class BaseAdsService : public IAdsService {
 
  private:
   bool ProviderCheck() const;
+  // False once a provider that is a scene component has been destroyed with its scene.
+  bool ProviderAlive() const;
   void Load();
   void Save();
   void OnProviderInterstitial();
@@ -58,6 +61,10 @@ class BaseAdsService : public IAdsService {
   bool _bannerActive = false;
   IAdsProvider* _provider = nullptr;
   bool _hasProvider = false;
+  // Set when the provider is a scene component: at program exit the scene goes
+  // before this service, and a dead provider must not be called to unsubscribe.
+  Engine::AnyComponentHandle _providerComponent;
+  bool _providerIsComponent = false;
   uint64_t _rewardedToken = 0;
   uint64_t _interstitialToken = 0;
   bool _hasRewardedAction = false;

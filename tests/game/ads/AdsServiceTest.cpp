@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/ecs/SystemGroup.h"
 #include "engine/ecs/World.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "game/ads/AdActionsDispatcher.h"
+#include "game/ads/FakeAdsProvider.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
 namespace Modules::BaseAds {
@@ -116,6 +120,19 @@ TEST_F(AdsService, WithoutAProviderEveryCallLogsTheErrorAndDoesNothing) {
                             "<color=darkblue>Modules.BaseAds:</color>AdsService: Ads provider is null\nLOOK AT:"));
   service.SetProvider(&provider);
   EXPECT_TRUE(service.InterstitialAvailable());
+}
+
+// At program exit the start scene's provider goes before the services that use it.
+TEST_F(AdsService, AProviderDestroyedWithItsSceneIsNoLongerCalled) {
+  Engine::GameClock clock;
+  auto scene = std::make_unique<Engine::Scene>(clock);
+  auto& fake = scene->CreateObject("Ads").AddComponent<FakeAdsProvider>();
+  auto service = std::make_unique<BaseAdsService>(storage, &fake);
+  scene.reset();
+  Engine::Log::ScopedCapture log;
+  EXPECT_FALSE(service->InterstitialAvailable()) << "a gone provider counts as none";
+  EXPECT_TRUE(log->Contains(Engine::LogLevel::Error, "Ads provider is null"));
+  service.reset();  // must not unsubscribe from the freed provider
 }
 
 TEST_F(AdsService, AReplacedProviderNoLongerReachesTheService) {

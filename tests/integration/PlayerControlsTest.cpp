@@ -102,7 +102,7 @@ struct Clicker {
   }
 };
 
-TEST(Controls, AKeyPressStartsTheRaceAndTheKeysSteerTheRunner) {
+TEST(PlayerControls, AKeyPressStartsTheRaceAndTheKeysSteerTheRunner) {
   Modules::RegisterGameTypes();
   // Level 0 starts with a drag over the tutorial screen, later levels with a press on tap to start.
   for (const int level : {0, 1}) {
@@ -145,7 +145,7 @@ TEST(Controls, AKeyPressStartsTheRaceAndTheKeysSteerTheRunner) {
   }
 }
 
-TEST(Controls, ThePauseCardFreezesTheRaceUntilItResumes) {
+TEST(PlayerControls, ThePauseCardFreezesTheRaceUntilItResumes) {
   Modules::RegisterGameTypes();
   Tests::TempDir dir;
   Engine::Application app(Returning(dir, 1, 900));
@@ -252,7 +252,7 @@ TEST(Controls, ThePauseCardFreezesTheRaceUntilItResumes) {
   EXPECT_EQ(phase, Done) << "the card's resume button resumed the race";
 }
 
-TEST(Controls, RestartOnThePauseCardLoadsTheLevelAgainThroughTheGameFlow) {
+TEST(PlayerControls, RestartOnThePauseCardLoadsTheLevelAgainThroughTheGameFlow) {
   Modules::RegisterGameTypes();
   Tests::TempDir dir;
   Engine::Application app(Returning(dir, 1, 900));
@@ -321,7 +321,7 @@ TEST(Controls, RestartOnThePauseCardLoadsTheLevelAgainThroughTheGameFlow) {
       << "a restart does not advance the level";
 }
 
-TEST(Controls, ClosingTheWindowQuitsCleanlyWithTheStoreWritten) {
+TEST(PlayerControls, ClosingTheWindowQuitsCleanlyWithTheStoreWritten) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Modules::RegisterGameTypes();
   Tests::TempDir dir;
