@@ -136,8 +136,8 @@ TEST_F(AdsService, AProviderDestroyedWithItsSceneIsNoLongerCalled) {
 }
 
 TEST_F(AdsService, AReplacedProviderNoLongerReachesTheService) {
+  RecordingProvider other;  // outlives the service, which unsubscribes from it at the end
   BaseAdsService service(storage, &provider);
-  RecordingProvider other;
   int heard = 0;
   service.OnShowInerstitialAd.Add([&] { ++heard; });
   service.SetProvider(&other);
