@@ -164,6 +164,7 @@ bool Application::OpenWindow() {
     return false;
   }
   _window->SetEventListener([](const SDL_Event& event) { MainInput().HandleEvent(event); });
+  Input::OpenGamepads();
   MainInput().SetScreen(_window->DrawableWidth(), _window->DrawableHeight(), _window->PixelScale());
   return true;
 }
@@ -322,6 +323,7 @@ int Application::Run() {
   _scenes.reset();  // destruction callbacks may still write to the store
   _physics.reset();
   _renderer.reset();  // needs the window's GL context
+  Input::CloseGamepads();
   _window.reset();
   Prefs::Close();
   Log::FlushAll();

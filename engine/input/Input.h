@@ -1,6 +1,8 @@
 // The primary pointer (left mouse button, or the first finger on a touch device) and
 // the screen size, as the game reads them each frame. Fed from SDL events, or from an
-// input script that replaces the device so a run replays exactly.
+// input script that replaces the device so a run replays exactly. Arrow keys, WASD
+// and a gamepad's left stick drive the same pointer as a drag (see VirtualStick);
+// Escape, the phone's back button and the pad's Start button read as "back".
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/VirtualStick.h"
 
 union SDL_Event;
 
@@ -29,8 +32,15 @@ class Input {
   // The window's drawable size in pixels and its pixels per window point, so SDL's
   // top-left window points become bottom-left pixels.
   void SetScreen(int drawableWidth, int drawableHeight, float pixelScale);
-  // Mouse, touch and focus events of the window; ignored while a script drives the pointer.
+  // Mouse, touch, key, game controller and focus events of the window; ignored while
+  // a script drives the pointer.
   void HandleEvent(const SDL_Event& event);
+
+  // Game controllers send their events once opened: this starts SDL's controller
+  // support, after which every pad plugged in (or already there) is opened as it
+  // arrives. Windowed and offscreen runs only; headless runs have no devices.
+  static void OpenGamepads();
+  static void CloseGamepads();
 
   // One pointer action at a position in pixels (origin bottom-left). A press while
   // held counts as a move, a release while up only moves.
@@ -45,6 +55,13 @@ class Input {
   void HoldBackForThisFrame() { _heldBack = true; }
   bool HeldBack() const { return _heldBack; }
   Vec2 PointerPosition() const { return _position; }
+
+  // Escape, the back key or a pad's Start went down this frame (key repeats do not count).
+  bool BackPressed() const { return _backPressed; }
+  // The window went to the background this frame.
+  bool FocusLost() const { return _focusLost; }
+  // The keys and stick that steer; the pointer follows them while they hold it.
+  const VirtualStick& Stick() const { return _stick; }
   int ScreenWidth() const { return _screenWidth; }
   int ScreenHeight() const { return _screenHeight; }
 
@@ -58,9 +75,13 @@ class Input {
   void Reset();
 
  private:
-  enum class Source { None, Mouse, Finger };
+  enum class Source { None, Mouse, Finger, Stick };
 
   void ApplyScriptFrame();
+  void HandleKey(const SDL_Event& event);
+  void HandleController(const SDL_Event& event);
+  // Presses, moves or releases the pointer to match the stick.
+  void SyncStick();
 
   Vec2 _position{0.0f};
   bool _held = false;
@@ -73,6 +94,13 @@ class Input {
   int64_t _frame = -1;
   Source _source = Source::None;
   int64_t _finger = 0;
+  VirtualStick _stick;
+  // The stick pressed the pointer this frame; it moves off the press point from the next.
+  bool _stickMovePending = false;
+  // The stick let go this frame; the pointer goes up at the next frame's start.
+  bool _stickReleasePending = false;
+  bool _backPressed = false;
+  bool _focusLost = false;
   std::optional<InputScript> _script;
   size_t _scriptCursor = 0;
   int64_t _scriptStartFrame = 0;

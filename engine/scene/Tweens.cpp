@@ -22,7 +22,7 @@ float Evaluate(Ease ease, float t) {
   return t;
 }
 
-TweenHandle TweenRunner::Start(SceneObject& target, float duration, Ease ease, Apply apply) {
+TweenHandle TweenRunner::Start(SceneObject& target, float duration, Ease ease, Apply apply, TweenTime time) {
   if (!(duration > 0.0f)) {
     apply(target, 1.0f);
     return {};
@@ -31,8 +31,9 @@ TweenHandle TweenRunner::Start(SceneObject& target, float duration, Ease ease, A
   auto entry = std::make_unique<Entry>();
   entry->Id = _nextId++;
   entry->Target = target.Handle();
-  // Measured from this frame's game time, so the first frame shows the start value.
-  entry->StartTime = _clock.Time();
+  // Measured from this frame's time, so the first frame shows the start value.
+  entry->Time = time;
+  entry->StartTime = time == TweenTime::Real ? _clock.UnscaledTime() : _clock.Time();
   entry->Duration = duration;
   entry->Easing = ease;
   entry->ApplyValue = std::move(apply);
@@ -63,7 +64,8 @@ size_t TweenRunner::PlayingCount() const {
 }
 
 void TweenRunner::Advance() {
-  const double now = _clock.Time();
+  const double gameNow = _clock.Time();
+  const double realNow = _clock.UnscaledTime();
   const size_t count = _entries.size();
   for (size_t i = 0; i < count; ++i) {
     Entry& e = *_entries[i];
@@ -73,6 +75,7 @@ void TweenRunner::Advance() {
       e.Done = true;
       continue;
     }
+    const double now = e.Time == TweenTime::Real ? realNow : gameNow;
     const float t = std::clamp(static_cast<float>((now - e.StartTime) / e.Duration), 0.0f, 1.0f);
     if (t >= 1.0f) e.Done = true;
     e.ApplyValue(*target, Evaluate(e.Easing, t));
@@ -80,14 +83,19 @@ void TweenRunner::Advance() {
   std::erase_if(_entries, [](const auto& e) { return e->Done; });
 }
 
-TweenHandle TweenScale(SceneObject& object, const Vec3& from, const Vec3& to, float duration, Ease ease) {
-  return object.GetScene().Tweens().Start(object, duration, ease, [from, to](SceneObject& target, float eased) {
-    target.GetTransform().SetLocalScale(eased >= 1.0f ? to : Math::LerpUnclamped(from, to, eased));
-  });
+TweenHandle TweenScale(SceneObject& object, const Vec3& from, const Vec3& to, float duration, Ease ease,
+                       TweenTime time) {
+  return object.GetScene().Tweens().Start(
+      object, duration, ease,
+      [from, to](SceneObject& target, float eased) {
+        target.GetTransform().SetLocalScale(eased >= 1.0f ? to : Math::LerpUnclamped(from, to, eased));
+      },
+      time);
 }
 
-TweenHandle TweenScale(Transform& transform, const Vec3& from, const Vec3& to, float duration, Ease ease) {
-  return TweenScale(transform.Object(), from, to, duration, ease);
+TweenHandle TweenScale(Transform& transform, const Vec3& from, const Vec3& to, float duration, Ease ease,
+                       TweenTime time) {
+  return TweenScale(transform.Object(), from, to, duration, ease, time);
 }
 
 void StopTweens(SceneObject& object) { object.GetScene().Tweens().StopAll(object); }

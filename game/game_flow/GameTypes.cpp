@@ -6,6 +6,8 @@
 #include "game/cameras/CameraTypes.h"
 #include "game/currency/CurrencyTypes.h"
 #include "game/frame/FrameTypes.h"
+#include "game/game_flow/PauseButton.h"
+#include "game/game_flow/PauseSystem.h"
 #include "game/game_flow/RungmarkProvider.h"
 #include "game/hazards/EffectTypes.h"
 #include "game/hud/HudTypes.h"
@@ -33,6 +35,8 @@ void RegisterGameTypes() {
   RegisterAdsTypes();
   RegisterAnalyticsTypes();
   Engine::SettingsTypes().Register<Rungmark::RungmarkProvider>("RungmarkProvider");
+  Engine::SettingsTypes().Register<Rungmark::PauseSystemsProvider>("PauseSystemsProvider");
+  Engine::ComponentTypes().Register<Rungmark::PauseButton>("PauseButton");
 }
 
 }  // namespace Modules

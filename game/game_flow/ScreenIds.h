@@ -13,7 +13,8 @@ enum class MainScreens : int {
   RoundFailed = 3,
   RaycastBlock = 4,
   Tutorial = 5,
-  LevelLoadFailed = 6
+  LevelLoadFailed = 6,
+  Pause = 7
 };
 
 enum class SecondScreens : int { GamePlay = 0 };

@@ -20,6 +20,11 @@ void VibroSwitchButton::Awake() {
   UpdateView();
 }
 
+void VibroSwitchButton::OnEnable() {
+  // Another toggle (the other settings card) may have switched it while this one was hidden.
+  UpdateView();
+}
+
 void VibroSwitchButton::UpdateView() {
   const bool on = VibroSettings::VibroEnabled();
   if (Engine::SceneObject* active = _activeView.Get()) active->SetActive(on);
@@ -34,7 +39,9 @@ void VibroSwitchButton::OnPointerDown(const Engine::PointerEventData&) {
   Engine::Transform& transform = GetTransform();
   Engine::StopTweens(transform);
   transform.SetLocalScale(Engine::Vec3(PressedScale));
-  Engine::TweenScale(transform, Engine::Vec3(PressedScale), Engine::Vec3(1.0f), BounceSeconds);
+  // On real time: the toggle also sits on the pause card, where the game clock stands still.
+  Engine::TweenScale(transform, Engine::Vec3(PressedScale), Engine::Vec3(1.0f), BounceSeconds, Engine::Ease::OutQuad,
+                     Engine::TweenTime::Real);
   // Switching on answers with a buzz at once; switching off stays silent. The
   // toggle is the phone's own feedback, so no controller rumble.
   if (VibroSettings::VibroEnabled()) Engine::MainHaptics().PlaySuccess({.GamepadRumble = false});

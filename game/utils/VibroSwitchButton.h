@@ -32,6 +32,7 @@ class VibroSwitchButton : public Engine::SceneComponent {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
 
  private:
   std::shared_ptr<VibroSettings> _playerSettings;

@@ -74,6 +74,19 @@ TEST_F(TweenTest, FollowsGameTimeAndStopsStopOnlyTheirOwnObject) {
   EXPECT_NEAR(ScaleX(other), 1.5f, 1e-5f);
 }
 
+TEST_F(TweenTest, ATweenOnRealTimeRunsWhileTheGameClockStandsStill) {
+  SceneObject& game = Rig.World.CreateObject("game");
+  Rig.Clock.SetTimeScale(0.0);
+  TweenScale(Button, Vec3(0.0f), Vec3(2.0f), 0.2f, Ease::Linear, TweenTime::Real);
+  TweenScale(game, Vec3(0.0f), Vec3(2.0f), 0.2f, Ease::Linear);
+  Frames(2);
+  EXPECT_NEAR(ScaleX(Button), 1.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(ScaleX(game), 0.0f);
+  Frames(2);
+  EXPECT_FLOAT_EQ(ScaleX(Button), 2.0f);
+  EXPECT_EQ(Rig.World.Tweens().PlayingCount(), 1u) << "only the game-time tween waits";
+}
+
 TEST_F(TweenTest, ATweenOfADestroyedObjectIsDropped) {
   SceneObject& doomed = Rig.World.CreateObject("doomed");
   TweenScale(doomed, Vec3(1.0f), Vec3(2.0f), 1.0f);

@@ -131,3 +131,21 @@ TEST_F(VibroSwitchButtonTest, WithoutTheApplicationContainerTheButtonIsLoggedAnd
   EXPECT_EQ(Stored(), -1);
   EXPECT_EQ(Buzzes(), 0u);
 }
+
+// The tap-to-start card and the pause card each have a toggle.
+TEST_F(VibroSwitchButtonTest, TwoTogglesAgreeAndTheBounceRunsWhileTheGameIsPaused) {
+  StartApp();
+  VibroSwitchButton& first = MakeButton();
+  Engine::SceneObject* firstOn = On;
+  VibroSwitchButton& second = MakeButton();
+  first.Object().SetActive(false);  // its card is hidden
+
+  Clock.SetTimeScale(0.0);  // the pause card is up
+  second.OnPointerDown({});
+  EXPECT_FALSE(VibroSettings::VibroEnabled());
+  Frame(0.25);
+  EXPECT_FLOAT_EQ(second.GetTransform().LocalScale().x, 1.0f) << "the bounce does not freeze at its peak";
+
+  first.Object().SetActive(true);
+  EXPECT_FALSE(firstOn->ActiveSelf()) << "the other card shows the switch as it is now";
+}
