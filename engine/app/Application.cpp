@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/app/ContentSetup.h"
 #include "engine/app/Window.h"
+#include "engine/audio/Audio.h"
 #include "engine/content/AssetLoader.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentRoot.h"
@@ -136,6 +137,7 @@ bool Application::SetUp() {
   MainHaptics().SetDeviceEnabled(!_options.Headless);
   Sdk::ResetSdks();
   if (!_options.Headless && !OpenWindow()) return false;
+  OpenAudio();
   if (!InstallContent(*_scenes, _options.ContentDir)) return false;
   InstallContentAssets(ProgramContent());
   _physics = std::make_unique<PhysicsWorld>(_scenes->GetScene(), PhysicsLayers::FromTable(ProgramContent()->Layers()));
@@ -172,6 +174,16 @@ bool Application::OpenWindow() {
   return true;
 }
 
+void Application::OpenAudio() {
+  Audio& audio = MainAudio();
+  audio.SetPaused(false);
+  audio.ClearHistory();
+  // Headless runs never open a device: cues are only recorded.
+  if (_options.Headless) return;
+  std::string error;
+  if (!audio.Open(&error)) Log::Info("Application: no sound (" + error + "); the game plays on silently");
+}
+
 bool Application::PollWindow() {
   WindowEvents events = _window->PollEvents();
   if (events.Resized) MainInput().SetScreen(_window->DrawableWidth(), _window->DrawableHeight(), _window->PixelScale());
@@ -179,8 +191,12 @@ bool Application::PollWindow() {
   if (events.FocusLost) {
     _timeScaleBeforeFocusLoss = _clock.TimeScale();
     _clock.SetTimeScale(0.0);
+    MainAudio().SetPaused(true);
   }
-  if (events.FocusGained) _clock.SetTimeScale(_timeScaleBeforeFocusLoss);
+  if (events.FocusGained) {
+    _clock.SetTimeScale(_timeScaleBeforeFocusLoss);
+    MainAudio().SetPaused(false);
+  }
   return !events.Quit;
 }
 
@@ -230,6 +246,7 @@ void Application::Frame(double realDelta) {
                       static_cast<float>(_clock.UnscaledDeltaTime()));
   ParticleEffect::UpdateAll(_scenes->GetScene(), static_cast<float>(_clock.DeltaTime()));
   CameraBrain::UpdateAll(static_cast<float>(_clock.DeltaTime()));
+  MainAudio().Update();
 
   _stats.Add(Microseconds(std::chrono::steady_clock::now() - start));
 
@@ -264,6 +281,7 @@ int Application::Run() {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   if (!SetUp()) {
+    MainAudio().Close();
     g_current = nullptr;
     Prefs::Close();
     return 1;
@@ -287,6 +305,7 @@ int Application::Run() {
   _scenes.reset();  // destruction callbacks may still write to the store
   _physics.reset();
   _renderer.reset();  // needs the window's GL context
+  MainAudio().Close();
   _window.reset();
   Prefs::Close();
   Log::FlushAll();

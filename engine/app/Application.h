@@ -72,6 +72,8 @@ class Application {
  private:
   bool SetUp();
   bool OpenWindow();
+  // The sound device, unless headless; a machine without one plays silently.
+  void OpenAudio();
   void Frame(double realDelta);
   // Window events into the input state and the clock; false when the window asked to close.
   bool PollWindow();

@@ -14,6 +14,7 @@
 #include "game/race/RaceTypes.h"
 #include "game/scene_bridges/BridgeTypes.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/sound/SoundTypes.h"
 #include "game/utils/UtilTypes.h"
 
 namespace Modules {
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
   RegisterHudTypes();
   RegisterAdsTypes();
   RegisterAnalyticsTypes();
+  RegisterSoundTypes();
   Engine::SettingsTypes().Register<Rungmark::RungmarkProvider>("RungmarkProvider");
 }
 

@@ -1,0 +1,93 @@
+#include "game/sound/SoundInstaller.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/app/Application.h"
+#include "engine/app/FrameStats.h"
+#include "engine/audio/Audio.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/ui/Button.h"
+#include "game/sound/SoundCues.h"
+#include "game/sound/SoundSettings.h"
+
+namespace Modules::Sound {
+
+int SoundInstaller::LoadSounds() {
+  Engine::Audio& audio = Engine::MainAudio();
+  if (!audio.IsOpen()) return 0;  // nothing would hear them
+  const auto content = Engine::ProgramContent();
+  int loaded = 0;
+  for (std::string_view cue : Cues::All) {
+    const std::string name(cue);
+    std::optional<std::filesystem::path> file;
+    for (const char* ext : {".ogg", ".wav"}) {
+      auto candidate = content->Locate("sounds/" + name + ext);
+      std::error_code ignored;
+      if (candidate && std::filesystem::is_regular_file(*candidate, ignored)) {
+        file = candidate;
+        break;
+      }
+    }
+    if (!file) {
+      Engine::Log::Error("SoundInstaller: no sounds/" + name + ".ogg or .wav in the content");
+      continue;
+    }
+    std::string error;
+    auto clip = Engine::LoadSoundFile(*file, error);
+    if (!clip) {
+      Engine::Log::Error("SoundInstaller: " + error);
+      continue;
+    }
+    if (audio.LoadClip(name, *clip)) ++loaded;
+  }
+  return loaded;
+}
+
+void SoundInstaller::Install(Modules::Root::ContainerComponentModel::IContainer& container) {
+  auto settings = std::make_shared<SoundSettings>();
+  // A first run writes the defaults down, so the store always states the choice.
+  const Engine::PrefsStore& store = Engine::Prefs::Store();
+  if (!store.HasKey(SoundSettings::SoundKey) || !store.HasKey(SoundSettings::MusicKey)) settings->Save();
+  container.Bind<SoundSettings>(settings);
+
+  Engine::Audio& audio = Engine::MainAudio();
+  if (audio.IsOpen() && !audio.HasClip(Cues::Click)) {
+    const int loaded = LoadSounds();
+    Engine::Log::Info("SoundInstaller: " + std::to_string(loaded) + " sounds loaded");
+  }
+  Engine::Ui::Button::ClickObserver() = [](Engine::Ui::Button&) { Engine::MainAudio().Play(Cues::Click, 0.7f); };
+  audio.PlayMusic(Cues::MenuMusic, Cues::MusicGain);
+
+  // What played, for the run's report: counts by cue and each cue's moment on the
+  // device's clock (the sound test lines them up with the recorded output).
+  static bool reported = false;
+  Engine::Application* app = Engine::Application::Current();
+  if (app != nullptr && !reported) {
+    reported = true;
+    app->AddReportSection([](Engine::ReportWriter& report) {
+      const Engine::Audio& a = Engine::MainAudio();
+      report.BeginObject("sound");
+      report.Field("device", a.IsOpen());
+      std::map<std::string, int64_t> counts;
+      for (const Engine::SoundPlay& play : a.History()) ++counts[play.Name];
+      report.BeginObject("cues");
+      for (const auto& [name, count] : counts) report.Field(name, count);
+      report.End();
+      report.BeginArray("plays");
+      for (const Engine::SoundPlay& play : a.History()) {
+        report.BeginObjectElement();
+        report.Field("name", play.Name);
+        report.Field("at", play.DeviceSeconds);
+        report.Field("audible", play.Audible);
+        report.End();
+      }
+      report.End();
+      report.End();
+    });
+  }
+}
+
+}  // namespace Modules::Sound
