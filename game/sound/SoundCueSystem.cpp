@@ -68,7 +68,7 @@ void SoundCueSystem::StairsAndPlatforms() {
       if (_queuedSteps == 0) _nextStep = before->second.Planks + 1;
       _queuedSteps = std::min(MaxQueuedSteps, _queuedSteps + now.Planks - before->second.Planks);
     }
-    if (now.Complete && !before->second.Complete) MainAudio().Play(Cues::StairsComplete);
+    if (now.Complete && !before->second.Complete) _completePending = true;
   }
   _stairsSeen = std::move(seen);
   if (_stepWait > 0) --_stepWait;
@@ -76,6 +76,10 @@ void SoundCueSystem::StairsAndPlatforms() {
     MainAudio().Play(Cues::Step, 0.9f, StepPitch(_nextStep++));
     --_queuedSteps;
     _stepWait = FramesBetweenSteps;
+  } else if (_queuedSteps == 0 && _stepWait == 0 && _completePending) {
+    // The chime for the finished staircase follows its last knock.
+    MainAudio().Play(Cues::StairsComplete);
+    _completePending = false;
   }
 
   std::map<Key, bool> trembling;

@@ -61,6 +61,7 @@ class SoundCueSystem final : public Engine::Ecs::IRunSystem {
   int _queuedSteps = 0;  // steps laid that have not knocked yet
   int _nextStep = 0;     // the step number the next knock is for
   int _stepWait = 0;     // frames until the next knock
+  bool _completePending = false;
   std::map<Key, CharacterSeen> _characters;
   std::map<Key, StairsSeen> _stairsSeen;
   std::map<Key, bool> _trembling;
