@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -178,8 +179,12 @@ void Application::OpenAudio() {
   Audio& audio = MainAudio();
   audio.SetPaused(false);
   audio.ClearHistory();
-  // Headless runs never open a device: cues are only recorded.
+  // Headless runs never open a device: cues are only recorded. An offscreen
+  // window has no player either (screenshots and tests on machines without a
+  // display, often without a sound card): it stays silent unless the run names
+  // OpenAL's output itself, as the sound test does with the wave-file backend.
   if (_options.Headless) return;
+  if (_window && _window->IsOffscreen() && std::getenv("ALSOFT_DRIVERS") == nullptr) return;
   std::string error;
   if (!audio.Open(&error)) Log::Info("Application: no sound (" + error + "); the game plays on silently");
 }
