@@ -81,6 +81,7 @@ void SoundInstaller::Install(Modules::Root::ContainerComponentModel::IContainer&
         report.BeginObjectElement();
         report.Field("name", play.Name);
         report.Field("at", play.DeviceSeconds);
+        report.Field("pitch", static_cast<double>(play.Pitch));
         report.Field("audible", play.Audible);
         report.End();
       }

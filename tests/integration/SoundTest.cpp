@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -88,6 +89,7 @@ void SeedStore(const std::filesystem::path& dataDir, const std::string& levelFil
 struct Play {
   std::string Name;
   double At = 0.0;
+  double Pitch = 1.0;
   bool Audible = false;
 };
 
@@ -98,7 +100,8 @@ std::vector<Play> Plays(const Value& report) {
   if (list == nullptr || list->AsArray() == nullptr) return plays;
   for (const Value& p : *list->AsArray()) {
     const Value* audible = p.Find("audible");
-    plays.push_back({*p.Find("name")->String(), Number(p, "at"), audible && audible->Bool() && *audible->Bool()});
+    plays.push_back({*p.Find("name")->String(), Number(p, "at"), Number(p, "pitch"),
+                     audible && audible->Bool() && *audible->Bool()});
   }
   return plays;
 }
@@ -226,6 +229,16 @@ TEST(GameSound, HeadlessRunsOpenNoDeviceAndStillPlayTheirCues) {
   ASSERT_FALSE(plays.empty());
   for (const Play& p : plays) EXPECT_FALSE(p.Audible) << p.Name;
   ExpectCuesMatchTheHazards(run.Report, Counts(plays));
+  // A pickup sounds higher the taller the stack it lands on: a run of pickups climbs.
+  double lowest = 9.0;
+  double highest = 0.0;
+  for (const Play& p : plays) {
+    if (p.Name != "pickup") continue;
+    lowest = std::min(lowest, p.Pitch);
+    highest = std::max(highest, p.Pitch);
+  }
+  EXPECT_FLOAT_EQ(lowest, 1.0f) << "the first plank of a stack plays as recorded";
+  EXPECT_GT(highest, 1.2) << "a tall stack plays higher";
   // The store states the choices from the first run on.
   auto store = Engine::PrefsStore::Open(dir / "data/prefs.db");
   EXPECT_EQ(store->GetInt("sound_enabled", -1), 1);
