@@ -1,10 +1,7 @@
 #include "game/sound/SoundInstaller.h"
 
-#include <map>
 #include <memory>
 
-#include "engine/app/Application.h"
-#include "engine/app/FrameStats.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
@@ -60,35 +57,6 @@ void SoundInstaller::Install(Modules::Root::ContainerComponentModel::IContainer&
   }
   Engine::Ui::Button::ClickObserver() = [](Engine::Ui::Button&) { Engine::MainAudio().Play(Cues::Click, 0.7f); };
   audio.PlayMusic(Cues::MenuMusic, Cues::MusicGain);
-
-  // What played, for the run's report: counts by cue and each cue's moment on the
-  // device's clock (the sound test lines them up with the recorded output).
-  static bool reported = false;
-  Engine::Application* app = Engine::Application::Current();
-  if (app != nullptr && !reported) {
-    reported = true;
-    app->AddReportSection([](Engine::ReportWriter& report) {
-      const Engine::Audio& a = Engine::MainAudio();
-      report.BeginObject("sound");
-      report.Field("device", a.IsOpen());
-      std::map<std::string, int64_t> counts;
-      for (const Engine::SoundPlay& play : a.History()) ++counts[play.Name];
-      report.BeginObject("cues");
-      for (const auto& [name, count] : counts) report.Field(name, count);
-      report.End();
-      report.BeginArray("plays");
-      for (const Engine::SoundPlay& play : a.History()) {
-        report.BeginObjectElement();
-        report.Field("name", play.Name);
-        report.Field("at", play.DeviceSeconds);
-        report.Field("pitch", static_cast<double>(play.Pitch));
-        report.Field("audible", play.Audible);
-        report.End();
-      }
-      report.End();
-      report.End();
-    });
-  }
 }
 
 }  // namespace Modules::Sound
