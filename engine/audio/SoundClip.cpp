@@ -5,27 +5,9 @@
 #include <fstream>
 #include <limits>
 
-// stb_vorbis is a single-file library: its implementation is compiled here only.
-#define STB_VORBIS_NO_STDIO
-#define STB_VORBIS_NO_PUSHDATA_API
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wshadow=local"
-#endif
-#endif
-#include <stb/stb_vorbis.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+// The decoder's declarations; its implementation is compiled in StbVorbis.cpp.
+#define STB_VORBIS_HEADER_ONLY
+#include "engine/audio/StbVorbisConfig.h"
 
 namespace Engine {
 namespace {
@@ -35,6 +17,61 @@ uint32_t Le32(const uint8_t* p) {
          (static_cast<uint32_t>(p[3]) << 24);
 }
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// The first `count` packets of an Ogg stream's first logical stream, joined
+// from its pages' segments; fewer when the data ends or a page is malformed.
+std::vector<std::vector<uint8_t>> FirstOggPackets(std::span<const uint8_t> bytes, size_t count) {
+  std::vector<std::vector<uint8_t>> packets(1);
+  size_t at = 0;
+  while (at + 27 <= bytes.size() && packets.size() <= count) {
+    if (std::memcmp(bytes.data() + at, "OggS", 4) != 0) break;
+    const size_t segments = bytes[at + 26];
+    const size_t table = at + 27;
+    if (table + segments > bytes.size()) break;
+    size_t body = table + segments;
+    for (size_t i = 0; i < segments; ++i) {
+      const size_t length = bytes[table + i];
+      if (body + length > bytes.size()) return {packets.begin(), packets.end() - 1};
+      packets.back().insert(packets.back().end(), bytes.begin() + static_cast<std::ptrdiff_t>(body),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(body + length));
+      body += length;
+      if (length < 255) {
+        if (packets.size() == count) return packets;
+        packets.emplace_back();
+      }
+    }
+    at = body;
+  }
+  packets.pop_back();  // the one still open is not whole
+  return packets;
+}
+
+// stb_vorbis trusts the comment header's lengths (a length of 2^32 - 1 makes it
+// write before a zero-sized block): check that every length fits in the packet.
+bool CommentHeaderFits(std::span<const uint8_t> bytes) {
+  const auto packets = FirstOggPackets(bytes, 2);
+  if (packets.size() < 2) return false;
+  const std::vector<uint8_t>& p = packets[1];
+  if (p.size() < 7 || p[0] != 3 || std::memcmp(p.data() + 1, "vorbis", 6) != 0) return false;
+  size_t at = 7;
+  auto take = [&](size_t& length) {
+    if (at + 4 > p.size()) return false;
+    length = Le32(p.data() + at);
+    at += 4;
+    return true;
+  };
+  size_t vendor = 0;
+  if (!take(vendor) || vendor > p.size() - at) return false;
+  at += vendor;
+  size_t comments = 0;
+  if (!take(comments) || comments > (p.size() - at) / 4) return false;
+  for (size_t i = 0; i < comments; ++i) {
+    size_t length = 0;
+    if (!take(length) || length > p.size() - at) return false;
+    at += length;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -102,28 +139,52 @@ std::optional<SoundClip> DecodeWav(std::span<const uint8_t> bytes, std::string& 
 }
 
 std::optional<SoundClip> DecodeOgg(std::span<const uint8_t> bytes, std::string& error) {
-  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+  if (bytes.size() > MaxSoundFileBytes) {
     error = "too big";
     return std::nullopt;
   }
-  int channels = 0;
-  int rate = 0;
-  short* output = nullptr;
-  const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &output);
-  if (frames < 0 || output == nullptr) {
+  if (!CommentHeaderFits(bytes)) {
+    error = "not a readable OGG Vorbis stream (its headers are damaged)";
+    return std::nullopt;
+  }
+  // The decoder works in an arena of its own: a damaged header that asks for a
+  // huge table fails to open instead of taking the machine's memory.
+  std::vector<char> arena(OggDecoderArenaBytes);
+  stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+  int status = 0;
+  stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &status, &alloc);
+  if (vorbis == nullptr) {
     error = "not a readable OGG Vorbis stream";
     return std::nullopt;
   }
-  SoundClip clip;
-  clip.SampleRate = rate;
-  clip.Channels = channels;
-  if (channels < 1 || channels > 2) {
-    std::free(output);
-    error = "only mono and stereo OGG is supported (" + std::to_string(channels) + " channels)";
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+  if (info.channels < 1 || info.channels > 2 || info.sample_rate < 1000 || info.sample_rate > 192000) {
+    stb_vorbis_close(vorbis);
+    error = "only mono and stereo OGG of 1 to 192 kHz is supported (" + std::to_string(info.channels) + " channels, " +
+            std::to_string(info.sample_rate) + " Hz)";
     return std::nullopt;
   }
-  clip.Samples.assign(output, output + static_cast<size_t>(frames) * static_cast<size_t>(channels));
-  std::free(output);
+  SoundClip clip;
+  clip.SampleRate = static_cast<int>(info.sample_rate);
+  clip.Channels = info.channels;
+  std::vector<short> chunk(4096u * static_cast<size_t>(info.channels));
+  const size_t maxSamples = MaxSoundSeconds * clip.SampleRate * static_cast<size_t>(clip.Channels);
+  for (;;) {
+    const int frames =
+        stb_vorbis_get_samples_short_interleaved(vorbis, info.channels, chunk.data(), static_cast<int>(chunk.size()));
+    if (frames <= 0) break;
+    clip.Samples.insert(clip.Samples.end(), chunk.begin(), chunk.begin() + frames * info.channels);
+    if (clip.Samples.size() > maxSamples) {
+      stb_vorbis_close(vorbis);
+      error = "longer than " + std::to_string(MaxSoundSeconds) + " seconds";
+      return std::nullopt;
+    }
+  }
+  stb_vorbis_close(vorbis);
+  if (clip.Samples.empty()) {
+    error = "an OGG Vorbis stream without sound";
+    return std::nullopt;
+  }
   return clip;
 }
 

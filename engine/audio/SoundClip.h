@@ -22,6 +22,10 @@ struct SoundClip {
 
 // A sound file bigger than this is refused rather than read into memory.
 inline constexpr size_t MaxSoundFileBytes = 16u * 1024u * 1024u;
+// Nor is a sound that decodes to more than this (a loop of music is well under it).
+inline constexpr size_t MaxSoundSeconds = 600;
+// What the OGG decoder may use for its tables while it works.
+inline constexpr size_t OggDecoderArenaBytes = 1u * 1024u * 1024u;
 
 // RIFF WAVE with PCM data of 8 or 16 bits, one or two channels. Nothing, with
 // the reason in `error`, for anything else or a file cut short.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "tests/support/TempDir.h"
 
@@ -125,6 +128,26 @@ TEST(SoundClip, DecodesTheShippedMusicThroughVorbis) {
   size_t loud = 0;
   for (int16_t s : clip->Samples) loud += std::abs(s) > 2000 ? 1 : 0;
   EXPECT_GT(loud, clip->Samples.size() / 10);
+}
+
+TEST(SoundClip, RefusesOggWhoseHeaderLengthsRunPastThePacket) {
+  std::ifstream in(std::filesystem::path(RM_SOURCE_CONTENT_DIR) / "sounds/music_menu.ogg", std::ios::binary);
+  const Bytes good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const uint8_t tag[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+  const auto comment = std::search(good.begin(), good.end(), std::begin(tag), std::end(tag));
+  ASSERT_NE(comment, good.end());
+  const size_t lengthAt = static_cast<size_t>(comment - good.begin()) + 7;
+  for (uint32_t length : {0xFFFFFFFFu, 0x7FFFFFFFu, 100000u}) {
+    Bytes bad = good;
+    for (int i = 0; i < 4; ++i) bad[lengthAt + static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
+    std::string error;
+    EXPECT_FALSE(Engine::DecodeOgg(bad, error)) << length;
+    EXPECT_NE(error.find("headers are damaged"), std::string::npos) << error;
+  }
+  // The first pages alone (the rest cut off) are refused too, not read past their end.
+  std::string error;
+  EXPECT_FALSE(Engine::DecodeOgg(std::span(good).first(60), error));
+  EXPECT_TRUE(Engine::DecodeOgg(good, error)) << error;
 }
 
 TEST(SoundClip, RefusesFilesThatAreNotSound) {
