@@ -121,8 +121,9 @@ void ExpectCuesMatchTheHazards(const Value& report, const std::map<std::string, 
   EXPECT_EQ(count("platform_fall"), Number(*h, "platforms_fell"));
   EXPECT_EQ(count("boost"), Number(*h, "boosts_taken"));
   EXPECT_EQ(count("coin"), Number(*h, "coins"));
-  // Each round ends with a fanfare or a sting.
-  EXPECT_EQ(count("win") + count("lose"), Number(report, "rounds"));
+  // A won round ends with the fanfare, a lost one with the sting.
+  EXPECT_EQ(count("win"), Number(report, "completed"));
+  EXPECT_EQ(count("lose"), Number(report, "failed"));
 }
 
 TEST(GameSound, ARoundSoundsItsCuesAtTheirMomentsAndIsSilentBetween) {
@@ -219,7 +220,7 @@ TEST(GameSound, HeadlessRunsOpenNoDeviceAndStillPlayTheirCues) {
   // No wave backend asked for: a headless run must not even try a device.
   const GameRun run =
       RunGame("ALSOFT_DRIVERS=wave ALSOFT_CONF=/nonexistent",
-              "--headless --autoplay --rounds 2 --seed 5 --data-dir " + (dir / "data").string(), dir / "report.json");
+              "--headless --autoplay --rounds 2 --seed 7 --data-dir " + (dir / "data").string(), dir / "report.json");
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   const Value* sound = run.Report.Find("sound");
   ASSERT_NE(sound, nullptr);
@@ -229,6 +230,7 @@ TEST(GameSound, HeadlessRunsOpenNoDeviceAndStillPlayTheirCues) {
   ASSERT_FALSE(plays.empty());
   for (const Play& p : plays) EXPECT_FALSE(p.Audible) << p.Name;
   ExpectCuesMatchTheHazards(run.Report, Counts(plays));
+  EXPECT_GT(Number(run.Report, "failed"), 0) << "this seed loses a round: the sting is counted too";
   // A pickup sounds higher the taller the stack it lands on: a run of pickups climbs.
   double lowest = 9.0;
   double highest = 0.0;
