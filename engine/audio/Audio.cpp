@@ -135,6 +135,8 @@ void Audio::Play(std::string_view name, float gain, float pitch) {
       play.Audible = true;
     }
   }
+  ++_counts[play.Name];
+  if (_history.size() >= MaxHistory) _history.erase(_history.begin(), _history.begin() + MaxHistory / 2);
   _history.push_back(std::move(play));
 }
 

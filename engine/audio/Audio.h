@@ -74,8 +74,15 @@ class Audio {
   // it has one); 0 without a device.
   double DeviceSeconds() const;
 
+  // The latest plays, oldest first: at most MaxHistory, so a long session does
+  // not grow it for ever. Counts by name cover every play since the last clear.
+  static constexpr size_t MaxHistory = 4096;
   const std::vector<SoundPlay>& History() const { return _history; }
-  void ClearHistory() { _history.clear(); }
+  const std::map<std::string, int64_t, std::less<>>& Counts() const { return _counts; }
+  void ClearHistory() {
+    _history.clear();
+    _counts.clear();
+  }
 
  private:
   struct Device;
@@ -85,6 +92,7 @@ class Audio {
   std::unique_ptr<Device> _device;  // null while closed
   VoicePool _voices{CueVoices};
   std::vector<SoundPlay> _history;
+  std::map<std::string, int64_t, std::less<>> _counts;
   std::string _music;
   float _musicGain = 1.0f;
   bool _soundEnabled = true;

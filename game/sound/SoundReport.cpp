@@ -11,10 +11,8 @@ void WriteSoundReport(Engine::ReportWriter& report) {
   const Engine::Audio& audio = Engine::MainAudio();
   report.BeginObject("sound");
   report.Field("device", audio.IsOpen());
-  std::map<std::string, int64_t> counts;
-  for (const Engine::SoundPlay& play : audio.History()) ++counts[play.Name];
   report.BeginObject("cues");
-  for (const auto& [name, count] : counts) report.Field(name, count);
+  for (const auto& [name, count] : audio.Counts()) report.Field(name, count);
   report.End();
   report.BeginArray("plays");
   for (const Engine::SoundPlay& play : audio.History()) {

@@ -71,6 +71,15 @@ TEST(Audio, WithoutADeviceCallsAreRecordedAndNothingPlays) {
   EXPECT_EQ(audio.Music(), "tune");
   EXPECT_FALSE(audio.MusicPlaying());
   EXPECT_EQ(audio.DeviceSeconds(), 0.0);
+  // A long session keeps the latest plays only, and counts them all.
+  for (size_t i = 0; i < Engine::Audio::MaxHistory * 3; ++i) audio.Play(i % 2 ? "odd" : "even");
+  EXPECT_LE(audio.History().size(), Engine::Audio::MaxHistory);
+  EXPECT_EQ(audio.History().back().Name, "odd");
+  EXPECT_EQ(audio.Counts().at("odd"), static_cast<int64_t>(Engine::Audio::MaxHistory * 3 / 2));
+  EXPECT_EQ(audio.Counts().at("beep"), 1);
+  audio.ClearHistory();
+  EXPECT_TRUE(audio.History().empty());
+  EXPECT_TRUE(audio.Counts().empty());
 }
 
 TEST_F(AudioOnWaveFile, ACueSoundsAtTheMomentTheDeviceClockGives) {
