@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Bottom to top. A layer may include itself and anything before it.
-LAYERS=(core ecs scene content physics nav anim fx input ui vcam sdk render app)
+LAYERS=(core ecs scene content physics nav anim fx input ui vcam sdk audio render app)
 declare -A RANK
 for i in "${!LAYERS[@]}"; do RANK[${LAYERS[$i]}]=$i; done
 
@@ -18,6 +18,7 @@ declare -A OWNERS=(
   ['SDL2?/|SDL\.h']='engine/app engine/input engine/sdk'
   ['(GL/|GLES3/|EGL/|glad/)']='engine/render'
   ['nlohmann/']='engine/content'
+  ['(AL/|stb/stb_vorbis)']='engine/audio'
 )
 
 fail=0

@@ -9,13 +9,15 @@ PACKAGES=(
   build-essential g++ make cmake ninja-build pkg-config git clang-format
   # libraries the engine sits on
   libsdl2-dev libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev
-  libstb-dev libsqlite3-dev
+  libstb-dev libsqlite3-dev libopenal-dev libopenal1
   # GL, EGL and Mesa's software renderer for windowed, offscreen and test drawing
   libegl-dev libgl-dev libgles-dev libopengl-dev libglx-dev libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the sanitizer and fuzzing build (clang's runtimes, and the symbolizer for reports)
   clang libclang-rt-14-dev llvm-14
+  # the sound generator's OGG encoder (tools/sounds/make_sounds.py)
+  vorbis-tools
   # the game's font
   fonts-dejavu-core
   # a real window without a display, for screenshot checks

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -10,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/app/ContentSetup.h"
 #include "engine/app/Window.h"
+#include "engine/audio/Audio.h"
 #include "engine/content/AssetLoader.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentRoot.h"
@@ -138,6 +140,7 @@ bool Application::SetUp() {
   MainHaptics().SetDeviceEnabled(!_options.Headless);
   Sdk::ResetSdks();
   if (!_options.Headless && !OpenWindow()) return false;
+  OpenAudio();
   if (!InstallContent(*_scenes, _options.ContentDir)) return false;
   InstallContentAssets(ProgramContent());
   if (_window && !StartRenderer()) return false;
@@ -205,6 +208,20 @@ bool Application::StartRenderer() {
   return true;
 }
 
+void Application::OpenAudio() {
+  Audio& audio = MainAudio();
+  audio.SetPaused(false);
+  audio.ClearHistory();
+  // Headless runs never open a device: cues are only recorded. An offscreen
+  // window has no player either (screenshots and tests on machines without a
+  // display, often without a sound card): it stays silent unless the run names
+  // OpenAL's output itself, as the sound test does with the wave-file backend.
+  if (_options.Headless) return;
+  if (_window && _window->IsOffscreen() && std::getenv("ALSOFT_DRIVERS") == nullptr) return;
+  std::string error;
+  if (!audio.Open(&error)) Log::Info("Application: no sound (" + error + "); the game plays on silently");
+}
+
 bool Application::PollWindow() {
   WindowEvents events = _window->PollEvents();
   if (events.Resized) MainInput().SetScreen(_window->DrawableWidth(), _window->DrawableHeight(), _window->PixelScale());
@@ -212,8 +229,12 @@ bool Application::PollWindow() {
   if (events.FocusLost) {
     _timeScaleBeforeFocusLoss = _clock.TimeScale();
     _clock.SetTimeScale(0.0);
+    MainAudio().SetPaused(true);
   }
-  if (events.FocusGained) _clock.SetTimeScale(_timeScaleBeforeFocusLoss);
+  if (events.FocusGained) {
+    _clock.SetTimeScale(_timeScaleBeforeFocusLoss);
+    MainAudio().SetPaused(false);
+  }
   return !events.Quit;
 }
 
@@ -264,6 +285,7 @@ void Application::Frame(double realDelta) {
                       static_cast<float>(_clock.UnscaledDeltaTime()));
   ParticleEffect::UpdateAll(_scenes->GetScene(), static_cast<float>(_clock.DeltaTime()));
   CameraBrain::UpdateAll(static_cast<float>(_clock.DeltaTime()));
+  MainAudio().Update();
 
   const double simulationUs = Microseconds(std::chrono::steady_clock::now() - start);
   _stats.Add(simulationUs);
@@ -300,6 +322,7 @@ int Application::Run() {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   if (!SetUp()) {
+    MainAudio().Close();
     g_current = nullptr;
     Prefs::Close();
     return 1;
@@ -324,6 +347,7 @@ int Application::Run() {
   _physics.reset();
   _renderer.reset();  // needs the window's GL context
   Input::CloseGamepads();
+  MainAudio().Close();
   _window.reset();
   Prefs::Close();
   Log::FlushAll();

@@ -81,6 +81,8 @@ class Application {
   bool OpenWindow();
   // The renderer at the chosen quality; needs the window and the content.
   bool StartRenderer();
+  // The sound device, unless headless; a machine without one plays silently.
+  void OpenAudio();
   void Frame(double realDelta);
   // Window events into the input state and the clock; false when the window asked to close.
   bool PollWindow();

@@ -23,6 +23,8 @@ class Button : public SceneComponent {
   void RemoveAllListeners() { _listeners.clear(); }
   // Runs the listeners, as a click does.
   void Click();
+  // Told of every button's click after its listeners (the game's click sound).
+  static std::function<void(Button&)>& ClickObserver();
 
   // Held down with the pointer over it: drawn tinted and a little smaller.
   bool IsPressed() const { return _pressed; }

@@ -143,6 +143,12 @@ void Button::Click() {
   // A listener may add or remove listeners: run the ones there were at the click.
   const std::vector<std::function<void()>> listeners = _listeners;
   for (const auto& l : listeners) l();
+  if (const auto& observer = ClickObserver()) observer(*this);
+}
+
+std::function<void(Button&)>& Button::ClickObserver() {
+  static std::function<void(Button&)> observer;
+  return observer;
 }
 
 void Slider::Describe(FieldList<Slider>& f) {

@@ -11,6 +11,7 @@
 #include "game/autoplay/PackReport.h"
 #include "game/autoplay/RaceView.h"
 #include "game/autoplay/RunRecorder.h"
+#include "game/sound/SoundReport.h"
 
 namespace Modules::Autoplay {
 
@@ -50,6 +51,7 @@ void InstallRunSession(Engine::Application& app) {
   });
   app.AddReportSection([recorder](Engine::ReportWriter& report) { recorder->WriteReport(report); });
   app.AddReportSection(WritePackReport);
+  app.AddReportSection(Modules::Sound::WriteSoundReport);
 }
 
 }  // namespace Modules::Autoplay

@@ -16,6 +16,7 @@
 #include "game/race/RaceTypes.h"
 #include "game/scene_bridges/BridgeTypes.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/sound/SoundTypes.h"
 #include "game/utils/UtilTypes.h"
 
 namespace Modules {
@@ -34,6 +35,7 @@ void RegisterGameTypes() {
   RegisterHudTypes();
   RegisterAdsTypes();
   RegisterAnalyticsTypes();
+  RegisterSoundTypes();
   Engine::SettingsTypes().Register<Rungmark::RungmarkProvider>("RungmarkProvider");
   Engine::SettingsTypes().Register<Rungmark::PauseSystemsProvider>("PauseSystemsProvider");
   Engine::ComponentTypes().Register<Rungmark::PauseButton>("PauseButton");
