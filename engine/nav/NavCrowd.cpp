@@ -51,6 +51,7 @@ void NavCrowd::Release() { _crowd.reset(); }
 
 void NavCrowd::SetMesh(std::shared_ptr<const NavMesh> mesh) {
   for (NavMeshAgent* agent : Agents) Unplace(*agent);
+  Release();  // before the mesh it stands on goes
   Mesh = std::move(mesh);
   Rebuild();
 }
@@ -189,7 +190,7 @@ void NavCrowd::Request(NavMeshAgent& agent) {
       !(settled && agent._hasTarget && Math::Distance(agent._destination, agent._requested) < SameTarget)) {
     agent._requested = agent._destination;
     // Where it can get to: the nearest point of the part of the mesh it stands on.
-    const int island = NavQueries::IslandOf(Detour(), Mesh->_islands, a.Polygon);
+    const int island = NavQueries::IslandOf(Detour(), Mesh->_islands, _crowd->AgentPolygon(index));
     const NavPoint target = NavQueries::NearestOnIsland(Detour(), Mesh->_islands, island, agent._destination);
     moved = target.Ref != 0 && !(agent._hasTarget && Math::Distance(target.Position, agent._target) < SameTarget);
     if (moved) {
@@ -225,7 +226,7 @@ float NavCrowd::RemainingDistance(const NavMeshAgent& agent) const {
   if (a.Target == CrowdTarget::None || a.Target == CrowdTarget::Failed) return 0.0f;
   if (a.Target == CrowdTarget::Velocity) {
     // Stopped: the crowd dropped the path, so measure the way it will take.
-    const NavPoint start{a.Polygon, a.Position};
+    const NavPoint start{_crowd->AgentPolygon(agent._crowdIndex), a.Position};
     const NavPoint end{agent._targetPoly, agent._target};
     if (start.Ref == 0 || !agent._hasTarget) return std::numeric_limits<float>::infinity();
     return NavQueries::Length(NavQueries::StraightPath(Detour(), start, end));

@@ -226,13 +226,17 @@ CrowdAgentState DetourCrowd::Agent(int index) const {
   out.Position = V(a->npos);
   out.Velocity = V(a->vel);
   out.Radius = a->params.radius;
-  out.Polygon = a->corridor.getFirstPoly();
   out.CornerCount = std::min(a->ncorners, CrowdAgentState::MaxCorners);
   for (int i = 0; i < out.CornerCount; ++i) out.Corners[i] = V(&a->cornerVerts[3 * i]);
   out.LastCornerIsEnd = a->ncorners > 0 && (a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
   out.NeighbourCount = std::min(a->nneis, CrowdAgentState::MaxNeighbours);
   for (int i = 0; i < out.NeighbourCount; ++i) out.Neighbours[i] = a->neis[i].idx;
   return out;
+}
+
+NavPolyRef DetourCrowd::AgentPolygon(int index) const {
+  const dtCrowdAgent* a = _impl->Crowd->getAgent(index);
+  return a != nullptr && a->active ? a->corridor.getFirstPoly() : 0;
 }
 
 float DetourCrowd::RemainingPath(int index) const {

@@ -101,7 +101,6 @@ struct CrowdAgentState {
   Vec3 Position{0.0f};
   Vec3 Velocity{0.0f};
   float Radius = 0.0f;
-  NavPolyRef Polygon = 0;  // the one it stands on
   // The next corners of its path; the last is the path's end when LastCornerIsEnd.
   int CornerCount = 0;
   Vec3 Corners[MaxCorners];
@@ -132,6 +131,8 @@ class DetourCrowd {
   void Update(float dt);
 
   CrowdAgentState Agent(int index) const;
+  // The polygon the agent stands on; 0 when it is not in the crowd.
+  NavPolyRef AgentPolygon(int index) const;
   // The length of what is left of the agent's current path; negative when it has none.
   float RemainingPath(int index) const;
 

@@ -47,6 +47,9 @@ class NavMesh {
   // near the mesh.
   std::vector<Vec3> CalculatePath(const Vec3& from, const Vec3& to) const;
 
+  // Detour's side of it, for engine/nav and its tests; null when empty.
+  const Detail::DetourMesh* Detour() const { return _detour.get(); }
+
  private:
   friend struct Detail::NavCrowd;
   NavMesh();

@@ -1,0 +1,35 @@
+# The browser side of engine/nav, for the web build (include() this file):
+#   RM_NAV_WEB_SOURCES       the .cpp files the browser compiles in place of ...
+#   RM_NAV_WEB_DESKTOP_ONLY  ... these desktop ones (the Recast/Detour libraries)
+#   RM_NAV_WEB_JS_LIBRARY    the --js-library file
+#   RM_NAV_WEB_PRE_JS        the --pre-js file: it loads recast-navigation before main
+#   RM_NAV_WEB_LINK_OPTIONS  all the link options the above need
+#   rm_nav_web_module(<target> <dir>)  copies recast-navigation's module into
+#                            <dir>/recast-navigation/ after <target> is built;
+#                            <dir> is the folder of the page (or of the .js under node).
+# The module comes from npm (engine/nav/web/package.json, pinned by its lock file);
+# scripts/nav-web-deps installs it into engine/nav/web/node_modules.
+
+set(RM_NAV_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+get_filename_component(_rm_nav_dir ${RM_NAV_WEB_DIR} DIRECTORY)
+
+set(RM_NAV_WEB_SOURCES ${RM_NAV_WEB_DIR}/NavDetourWeb.cpp)
+set(RM_NAV_WEB_DESKTOP_ONLY ${_rm_nav_dir}/NavDetour.cpp ${_rm_nav_dir}/NavMeshBuilder.cpp)
+set(RM_NAV_WEB_JS_LIBRARY ${RM_NAV_WEB_DIR}/nav.js)
+set(RM_NAV_WEB_PRE_JS ${RM_NAV_WEB_DIR}/nav_pre.js)
+set(RM_NAV_WEB_LINK_OPTIONS "SHELL:--js-library ${RM_NAV_WEB_JS_LIBRARY}" "SHELL:--pre-js ${RM_NAV_WEB_PRE_JS}")
+
+set(RM_NAV_WEB_MODULE_DIR ${RM_NAV_WEB_DIR}/node_modules/@recast-navigation)
+if(NOT EXISTS ${RM_NAV_WEB_MODULE_DIR}/core/dist/index.mjs)
+  message(FATAL_ERROR "engine/nav/web: recast-navigation is not installed; run scripts/nav-web-deps")
+endif()
+
+function(rm_nav_web_module target dir)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/recast-navigation
+    COMMAND ${CMAKE_COMMAND} -E copy ${RM_NAV_WEB_MODULE_DIR}/core/dist/index.mjs ${dir}/recast-navigation/core.mjs
+    COMMAND ${CMAKE_COMMAND} -E copy ${RM_NAV_WEB_MODULE_DIR}/wasm/dist/recast-navigation.wasm-compat.js
+            ${dir}/recast-navigation/wasm.mjs
+    COMMAND ${CMAKE_COMMAND} -E copy ${RM_NAV_WEB_MODULE_DIR}/core/LICENSE ${dir}/recast-navigation/LICENSE
+    VERBATIM)
+endfunction()
