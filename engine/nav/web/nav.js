@@ -5,7 +5,7 @@ mergeInto(LibraryManager.library, {
     return RungmarkNav.R ? 1 : 0;
   },
 
-  rm_nav_bake__deps: ['malloc', '$lengthBytesUTF8', '$stringToUTF8'],
+  rm_nav_bake__deps: ['malloc'],
   rm_nav_bake: function (verts, nverts, ground, nground, areas, obstacles, nobstacles, config, out, logOut) {
     var log = [];
     var id = RungmarkNav.bake(HEAPF32.slice(verts >> 2, (verts >> 2) + 3 * nverts),
