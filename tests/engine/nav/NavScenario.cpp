@@ -28,7 +28,7 @@ NavInputGeometry Course() {
   return g;
 }
 
-Detail::CrowdAgentParams Params(float speed) {
+Detail::CrowdAgentParams Params(float speed, bool avoids) {
   // As NavCrowd sets a runner up (NavMeshAgent's defaults).
   Detail::CrowdAgentParams p;
   p.Radius = 0.4f;
@@ -39,6 +39,8 @@ Detail::CrowdAgentParams Params(float speed) {
   p.PathOptimizationRange = p.Radius * 30.0f;
   p.SeparationWeight = 2.0f;
   p.UpdateFlags = Detail::CrowdAnticipateTurns | Detail::CrowdSeparation | Detail::CrowdOptimizeTopology;
+  // NavCrowd turns avoidance on while another runner closes in.
+  if (avoids) p.UpdateFlags |= Detail::CrowdObstacleAvoidance;
   return p;
 }
 
@@ -100,7 +102,7 @@ Results Run() {
   for (size_t i = 0; i < Runners().size(); ++i) {
     const Runner& runner = Runners()[i];
     const NavPoint start = detour->Nearest(runner.Start, extents);
-    const int index = crowd->AddAgent(start.Position, Params(3.5f + 0.25f * static_cast<float>(i)));
+    const int index = crowd->AddAgent(start.Position, Params(3.5f + 0.25f * static_cast<float>(i), i >= 2));
     const NavPoint target = detour->Nearest(runner.Destination, extents);
     crowd->RequestMoveTarget(index, target.Ref, target.Position);
     agents.push_back(index);
