@@ -25,6 +25,8 @@ NavInputGeometry Course() {
   const Mat4 turned = glm::rotate(Mat4(1.0f), glm::radians(20.0f), Vec3(0.0f, 1.0f, 0.0f));
   g.AddBox(glm::translate(Mat4(1.0f), Vec3(6.0f, 0.0f, -5.0f)) * turned, Vec3(0.0f, 0.15f, 0.0f),
            Vec3(4.0f, 0.3f, 4.0f), true);
+  // A block too high to step onto: an island of its own.
+  g.AddBox(Mat4(1.0f), Vec3(-7.0f, 0.6f, 7.0f), Vec3(3.0f, 1.2f, 3.0f), true);
   return g;
 }
 
@@ -94,6 +96,14 @@ Results Run() {
   for (const Runner& runner : Runners()) {
     r.PathLengths.push_back(NavQueries::Length(mesh->CalculatePath(runner.Start, runner.Destination)));
   }
+  // Onto the block: as near as the ground it starts on gets.
+  const std::vector<Vec3> toBlock = mesh->CalculatePath({-4.0f, 0.0f, 3.0f}, {-7.0f, 1.2f, 7.0f});
+  r.PathLengths.push_back(NavQueries::Length(toBlock));
+  r.BlockPathEnd = toBlock.empty() ? Vec3(std::numeric_limits<float>::quiet_NaN()) : toBlock.back();
+  // Nothing walkable: no mesh, on either side.
+  NavInputGeometry wallOnly;
+  wallOnly.AddBox(Mat4(1.0f), Vec3(0.0f), Vec3(2.0f), false);
+  r.WallOnlyPolygons = NavMesh::Build(wallOnly, settings, "a lone wall")->PolygonCount();
 
   const std::unique_ptr<Detail::DetourCrowd> crowd = Detail::DetourCrowd::Create(*detour, 8, 1.0f);
   if (crowd == nullptr) return r;
@@ -143,6 +153,9 @@ std::string ToJson(const Results& r) {
     out << ']';
   };
   out << ']';
+  out << ",\"blockPathEnd\":";
+  Put(out, r.BlockPathEnd);
+  out << ",\"wallOnlyPolygons\":" << r.WallOnlyPolygons;
   list("midway", r.Midway);
   list("final", r.Final);
   out << '}';

@@ -22,7 +22,9 @@ struct Results {
   Vec3 BoundsMin{0.0f};
   Vec3 BoundsMax{0.0f};
   std::vector<float> Samples;      // SamplePosition: x, y, z per probe (NaN for none)
-  std::vector<float> PathLengths;  // CalculatePath per probe pair
+  std::vector<float> PathLengths;  // CalculatePath per runner, then onto the block
+  Vec3 BlockPathEnd{0.0f};         // where the way onto the block ends
+  int WallOnlyPolygons = -1;       // the mesh of a course with no ground
   std::vector<Vec3> Midway;        // where the runners are after MidwaySteps
   std::vector<Vec3> Final;         // and after Steps
 };

@@ -38,6 +38,13 @@ TEST(NavScenario, RunnersGetRoundTheWallToTheirDestinations) {
   // one off the course finds no ground at all.
   EXPECT_GE(std::abs(r.Samples[3]), NavScenario::WallHalfX + 0.4f);
   EXPECT_TRUE(std::isnan(r.Samples[9]));
+  // The block is out of reach: the way ends on the ground beside it.
+  EXPECT_NEAR(r.BlockPathEnd.y, 0.0f, 0.05f);
+  // Nearest its middle: at a side's middle, a runner's radius off the block.
+  const float off = Math::Distance(Vec3(r.BlockPathEnd.x, 0.0f, r.BlockPathEnd.z), Vec3(-7.0f, 0.0f, 7.0f));
+  EXPECT_GT(off, 1.85f);
+  EXPECT_LT(off, 2.3f);
+  EXPECT_EQ(r.WallOnlyPolygons, 0);
   // The platform's top is a step up.
   EXPECT_NEAR(r.Samples[7], 0.3f, 0.1f);
 

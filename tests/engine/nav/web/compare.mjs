@@ -51,6 +51,10 @@ if (sa.length !== sb.length) failures.push('samples: different counts');
 else sa.forEach((p, i) => note('samples', distance(p, sb[i]), `sample ${i}`));
 desktop.pathLengths.forEach((length, i) =>
   note('pathLengths', Math.abs(length - web.pathLengths[i]) / Math.max(length, 1e-3), `path ${i}`));
+note('samples', distance(desktop.blockPathEnd, web.blockPathEnd), 'the end of the way onto the block');
+if (desktop.wallOnlyPolygons !== 0 || web.wallOnlyPolygons !== 0) {
+  failures.push(`a course with no ground baked ${desktop.wallOnlyPolygons} / ${web.wallOnlyPolygons} polygons`);
+}
 points('midway');
 points('final');
 
