@@ -4,7 +4,8 @@
 #   RM_NAV_WEB_JS_LIBRARY    the --js-library file
 #   RM_NAV_WEB_PRE_JS        the --pre-js file: it loads recast-navigation before main
 #   RM_NAV_WEB_LINK_OPTIONS  all the link options the above need
-#   rm_nav_web_module(<target> <dir>)  copies recast-navigation's module into
+#   rm_nav_web_module(<target> <dir>)  relinks <target> when the two .js files
+#                            change, and copies recast-navigation's module into
 #                            <dir>/recast-navigation/ after <target> is built;
 #                            <dir> is the folder of the page (or of the .js under node).
 # The module comes from npm (engine/nav/web/package.json, pinned by its lock file);
@@ -25,6 +26,7 @@ if(NOT EXISTS ${RM_NAV_WEB_MODULE_DIR}/core/dist/index.mjs)
 endif()
 
 function(rm_nav_web_module target dir)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${RM_NAV_WEB_JS_LIBRARY} ${RM_NAV_WEB_PRE_JS})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/recast-navigation
     COMMAND ${CMAKE_COMMAND} -E copy ${RM_NAV_WEB_MODULE_DIR}/core/dist/index.mjs ${dir}/recast-navigation/core.mjs
