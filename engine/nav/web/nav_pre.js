@@ -260,9 +260,8 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     var isNode = typeof process === 'object' && process.versions && process.versions.node;
     base = isNode ? require('url').pathToFileURL(__dirname + '/recast-navigation/').href : 'recast-navigation/';
   }
-  // Written this way so that the build's JavaScript tools need not read import().
-  var load = new Function('url', 'return import(url)');
-  Promise.all([load(base + 'core.mjs'), load(base + 'wasm.mjs')])
+  // Relative to this script in a page, so beside it.
+  Promise.all([import(base + 'core.mjs'), import(base + 'wasm.mjs')])
     .then(function (mods) {
       return mods[0].init(mods[1].default).then(function () {
         globalThis.RungmarkRecast = mods[0];
