@@ -3,8 +3,7 @@
 // (web/NavDetourWeb.cpp through web/nav.js). Meshes and crowds live in the other
 // module's heap; ours keeps their numbers.
 //
-// The module is looked for in a folder "recast-navigation/" beside the page (or
-// beside this script under node), holding core.mjs and wasm.mjs; a page can name
+// The module is looked for in a folder "recast-navigation/" beside this script, holding core.mjs and wasm.mjs; a page can name
 // another folder in Module.recastNavigationBase, or load it itself and set
 // globalThis.RungmarkRecast to the initialised @recast-navigation/core.
 
@@ -249,6 +248,9 @@ var RungmarkNav = {
   },
 };
 
+// Where this script came from: the module sits beside it.
+var RungmarkNavScript = typeof document !== 'undefined' && document.currentScript ? document.currentScript.src : '';
+
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   if (globalThis.RungmarkRecast) {
     RungmarkNav.R = globalThis.RungmarkRecast;
@@ -258,9 +260,9 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   var base = Module['recastNavigationBase'];
   if (!base) {
     var isNode = typeof process === 'object' && process.versions && process.versions.node;
-    base = isNode ? require('url').pathToFileURL(__dirname + '/recast-navigation/').href : 'recast-navigation/';
+    base = isNode ? require('url').pathToFileURL(__dirname + '/recast-navigation/').href
+                  : new URL('recast-navigation/', RungmarkNavScript || location.href).href;
   }
-  // Relative to this script in a page, so beside it.
   Promise.all([import(base + 'core.mjs'), import(base + 'wasm.mjs')])
     .then(function (mods) {
       return mods[0].init(mods[1].default).then(function () {

@@ -3,10 +3,10 @@
 // runners are midway and at the end. The two sides run different builds of
 // Recast/Detour (Debian's library and recast-navigation's WebAssembly), so
 // small differences are allowed; the largest of each kind is printed.
-// Usage: node compare.mjs desktop.json web.json
+// Usage: node compare.mjs desktop.json web.json [what ran the browser's side]
 import { readFileSync } from 'node:fs';
 
-const [desktopFile, webFile] = process.argv.slice(2);
+const [desktopFile, webFile, runner = 'node'] = process.argv.slice(2);
 if (!desktopFile || !webFile) {
   console.error('usage: node compare.mjs desktop.json web.json');
   process.exit(2);
@@ -58,7 +58,7 @@ if (desktop.wallOnlyPolygons !== 0 || web.wallOnlyPolygons !== 0) {
 points('midway');
 points('final');
 
-console.log(`navigation, desktop against browser: polygons ${desktop.polygons} / ${web.polygons}; largest differences: ` +
+console.log(`navigation, desktop against the browser's side (${runner}): polygons ${desktop.polygons} / ${web.polygons}; largest differences: ` +
   Object.entries(worst).map(([k, v]) => `${k} ${v.toFixed(4)}`).join(', '));
 if (failures.length > 0) {
   for (const f of failures) console.error(`FAIL ${f}`);
