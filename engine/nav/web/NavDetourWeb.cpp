@@ -2,6 +2,8 @@
 // NavMeshBuilder.cpp, over recast-navigation's WebAssembly module, reached
 // through the functions of web/nav.js. The bake follows the same plan as the
 // desktop's (NavBakePlan), so both build the same mesh from the same level.
+#include <emscripten/threading.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -64,6 +66,11 @@ DetourMesh::~DetourMesh() = default;
 
 std::unique_ptr<DetourMesh> DetourMesh::Bake(const NavInputGeometry& geometry, const NavBuildSettings& settings,
                                              const std::string& name) {
+  // The module lives in the page's own JavaScript; a worker thread cannot reach it.
+  if (!emscripten_is_main_runtime_thread()) {
+    Log::Error("NavMesh: cannot build " + name + " off the main thread in the browser; bake it there");
+    return nullptr;
+  }
   if (rm_nav_ready() == 0) {
     Log::Error("NavMesh: cannot build " + name + ": the navigation module (recast-navigation) is not loaded");
     return nullptr;

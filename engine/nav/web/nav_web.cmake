@@ -4,6 +4,9 @@
 #   RM_NAV_WEB_JS_LIBRARY    the --js-library file
 #   RM_NAV_WEB_PRE_JS        the --pre-js file: it loads recast-navigation before main
 #   RM_NAV_WEB_LINK_OPTIONS  all the link options the above need
+#   rm_nav_web_library(<target> DEPS ...)  engine/nav's library for the browser: the
+#                            folder's sources with the above swapped (use it in place
+#                            of rm_library(rm_nav engine/nav ...) and the Recast/Detour libraries)
 #   rm_nav_web_module(<target> <dir>)  relinks <target> when the two .js files
 #                            change, and copies recast-navigation's module into
 #                            <dir>/recast-navigation/ after <target> is built;
@@ -13,6 +16,7 @@
 
 set(RM_NAV_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 get_filename_component(_rm_nav_dir ${RM_NAV_WEB_DIR} DIRECTORY)
+get_filename_component(_rm_root ${_rm_nav_dir}/../.. ABSOLUTE)
 
 set(RM_NAV_WEB_SOURCES ${RM_NAV_WEB_DIR}/NavDetourWeb.cpp)
 set(RM_NAV_WEB_DESKTOP_ONLY ${_rm_nav_dir}/NavDetour.cpp ${_rm_nav_dir}/NavMeshBuilder.cpp)
@@ -24,6 +28,17 @@ set(RM_NAV_WEB_MODULE_DIR ${RM_NAV_WEB_DIR}/node_modules/@recast-navigation)
 if(NOT EXISTS ${RM_NAV_WEB_MODULE_DIR}/core/dist/index.mjs)
   message(FATAL_ERROR "engine/nav/web: recast-navigation is not installed; run scripts/nav-web-deps")
 endif()
+
+function(rm_nav_web_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${_rm_nav_dir}/*.cpp)
+  list(REMOVE_ITEM _sources ${RM_NAV_WEB_DESKTOP_ONLY})
+  add_library(${target} STATIC ${_sources} ${RM_NAV_WEB_SOURCES})
+  target_include_directories(${target} PUBLIC ${_rm_root})
+  target_compile_options(${target} PRIVATE ${RM_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  target_link_options(${target} INTERFACE ${RM_NAV_WEB_LINK_OPTIONS})
+endfunction()
 
 function(rm_nav_web_module target dir)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${RM_NAV_WEB_JS_LIBRARY} ${RM_NAV_WEB_PRE_JS})
