@@ -25,6 +25,13 @@ NavInputGeometry Course() {
   const Mat4 turned = glm::rotate(Mat4(1.0f), glm::radians(20.0f), Vec3(0.0f, 1.0f, 0.0f));
   g.AddBox(glm::translate(Mat4(1.0f), Vec3(6.0f, 0.0f, -5.0f)) * turned, Vec3(0.0f, 0.15f, 0.0f),
            Vec3(4.0f, 0.3f, 4.0f), true);
+  // Round things as colliders give them: a boulder and a fallen log, both in the way.
+  g.AddSphere(Vec3(5.0f, 0.5f, 4.0f), 1.0f, false);
+  g.AddCapsule(Vec3(-6.0f, 0.4f, -9.0f), Math::Normalize(Vec3(1.0f, 0.0f, 0.3f)), 0.4f, 4.0f, false);
+  // A ramp up to a ledge in a corner, so heights vary along the way.
+  const Mat4 ramp = glm::translate(Mat4(1.0f), Vec3(9.0f, 0.5f, 8.0f)) *
+                    glm::rotate(Mat4(1.0f), glm::radians(-15.0f), Vec3(1.0f, 0.0f, 0.0f));
+  g.AddBox(ramp, Vec3(0.0f), Vec3(3.0f, 0.2f, 4.0f), true);
   // A block too high to step onto: an island of its own.
   g.AddBox(Mat4(1.0f), Vec3(-7.0f, 0.6f, 7.0f), Vec3(3.0f, 1.2f, 3.0f), true);
   return g;
@@ -87,7 +94,8 @@ Results Run() {
   const Detail::DetourMesh* detour = mesh->Detour();
   if (detour == nullptr) return r;
 
-  const Vec3 probes[] = {{-6.0f, 1.0f, -4.0f}, {0.0f, 0.5f, 0.0f}, {6.0f, 1.0f, -5.0f}, {20.0f, 0.0f, 0.0f}};
+  const Vec3 probes[] = {
+      {-6.0f, 1.0f, -4.0f}, {0.0f, 0.5f, 0.0f}, {6.0f, 1.0f, -5.0f}, {20.0f, 0.0f, 0.0f}, {9.0f, 1.0f, 8.5f}};
   for (const Vec3& p : probes) {
     const std::optional<Vec3> at = mesh->SamplePosition(p, 1.0f);
     const Vec3 v = at.value_or(Vec3(std::numeric_limits<float>::quiet_NaN()));
@@ -129,7 +137,7 @@ Results Run() {
 
 std::string ToJson(const Results& r) {
   std::ostringstream out;
-  out.precision(6);
+  out.precision(9);  // every bit of a float
   out << "{\"polygons\":" << r.Polygons << ",\"boundsMin\":";
   Put(out, r.BoundsMin);
   out << ",\"boundsMax\":";
