@@ -128,7 +128,12 @@ Results Run() {
   for (int step = 1; step <= Steps; ++step) {
     crowd->Update(StepSeconds);
     if (step == MidwaySteps) {
-      for (const int index : agents) r.Midway.push_back(crowd->Agent(index).Position);
+      for (const int index : agents) {
+        const Detail::CrowdAgentState a = crowd->Agent(index);
+        r.Midway.push_back(a.Position);
+        r.MidwayLeft.push_back(crowd->RemainingPath(index));
+        r.MidwayCorner.push_back(a.CornerCount > 0 ? a.Corners[0] : Vec3(std::numeric_limits<float>::quiet_NaN()));
+      }
     }
   }
   for (const int index : agents) r.Final.push_back(crowd->Agent(index).Position);
@@ -165,6 +170,13 @@ std::string ToJson(const Results& r) {
   Put(out, r.BlockPathEnd);
   out << ",\"wallOnlyPolygons\":" << r.WallOnlyPolygons;
   list("midway", r.Midway);
+  list("midwayCorner", r.MidwayCorner);
+  out << ",\"midwayLeft\":[";
+  for (size_t i = 0; i < r.MidwayLeft.size(); ++i) {
+    if (i > 0) out << ',';
+    Put(out, r.MidwayLeft[i]);
+  }
+  out << ']';
   list("final", r.Final);
   out << '}';
   return out.str();

@@ -26,6 +26,8 @@ struct Results {
   Vec3 BlockPathEnd{0.0f};         // where the way onto the block ends
   int WallOnlyPolygons = -1;       // the mesh of a course with no ground
   std::vector<Vec3> Midway;        // where the runners are after MidwaySteps
+  std::vector<float> MidwayLeft;   // and how much of their way is left then
+  std::vector<Vec3> MidwayCorner;  // and the next corner they steer for
   std::vector<Vec3> Final;         // and after Steps
 };
 

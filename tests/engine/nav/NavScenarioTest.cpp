@@ -29,6 +29,9 @@ TEST(NavScenario, RunnersGetRoundTheWallToTheirDestinations) {
     // On their way, and not through the wall.
     EXPECT_GT(Math::Distance(r.Midway[i], runners[i].Start), 2.0f);
     EXPECT_FALSE(InWall(r.Midway[i]));
+    // Midway, what is left is what the whole way was less what it has come.
+    EXPECT_GT(r.MidwayLeft[i], 0.0f);
+    EXPECT_LT(r.MidwayLeft[i], r.PathLengths[i] - 2.0f);
     // The way round is longer than the straight line.
     EXPECT_GT(r.PathLengths[i], Math::Distance(runners[i].Start, runners[i].Destination) - 0.5f);
   }

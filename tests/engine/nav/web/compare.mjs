@@ -15,7 +15,10 @@ const desktop = JSON.parse(readFileSync(desktopFile, 'utf8'));
 const web = JSON.parse(readFileSync(webFile, 'utf8'));
 
 // Metres, except pathLengths (a share of the desktop's length) and polygons (a share of the count).
-const tolerance = { bounds: 0.05, samples: 0.05, pathLengths: 0.02, midway: 0.25, final: 0.1, polygons: 0.2 };
+const tolerance = {
+  bounds: 0.05, samples: 0.05, pathLengths: 0.02, midway: 0.25, midwayCorner: 0.25, midwayLeft: 0.02, final: 0.1,
+  polygons: 0.2,
+};
 const failures = [];
 const worst = {};
 
@@ -56,6 +59,9 @@ if (desktop.wallOnlyPolygons !== 0 || web.wallOnlyPolygons !== 0) {
   failures.push(`a course with no ground baked ${desktop.wallOnlyPolygons} / ${web.wallOnlyPolygons} polygons`);
 }
 points('midway');
+points('midwayCorner');
+desktop.midwayLeft.forEach((left, i) =>
+  note('midwayLeft', Math.abs(left - web.midwayLeft[i]) / Math.max(left, 1e-3), `way left midway ${i}`));
 points('final');
 
 console.log(`navigation, desktop against the browser's side (${runner}): polygons ${desktop.polygons} / ${web.polygons}; largest differences: ` +
