@@ -12,7 +12,8 @@
 #                            <dir>/recast-navigation/ after <target> is built;
 #                            <dir> is the folder of the page (or of the .js under node).
 # The module comes from npm (engine/nav/web/package.json, pinned by its lock file);
-# scripts/nav-web-deps installs it into engine/nav/web/node_modules.
+# scripts/nav-web-deps installs it into engine/nav/web/node_modules (run here at
+# configure time when it is missing).
 
 set(RM_NAV_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 get_filename_component(_rm_nav_dir ${RM_NAV_WEB_DIR} DIRECTORY)
@@ -25,8 +26,10 @@ set(RM_NAV_WEB_PRE_JS ${RM_NAV_WEB_DIR}/nav_pre.js)
 set(RM_NAV_WEB_LINK_OPTIONS "SHELL:--js-library ${RM_NAV_WEB_JS_LIBRARY}" "SHELL:--pre-js ${RM_NAV_WEB_PRE_JS}")
 
 set(RM_NAV_WEB_MODULE_DIR ${RM_NAV_WEB_DIR}/node_modules/@recast-navigation)
-if(NOT EXISTS ${RM_NAV_WEB_MODULE_DIR}/core/dist/index.mjs)
-  message(FATAL_ERROR "engine/nav/web: recast-navigation is not installed; run scripts/nav-web-deps")
+# Installed (npm ci) when it is not there yet, or not at the pinned version.
+execute_process(COMMAND ${_rm_root}/scripts/nav-web-deps RESULT_VARIABLE _rm_nav_deps)
+if(NOT _rm_nav_deps EQUAL 0 OR NOT EXISTS ${RM_NAV_WEB_MODULE_DIR}/core/dist/index.mjs)
+  message(FATAL_ERROR "engine/nav/web: recast-navigation could not be installed (scripts/nav-web-deps)")
 endif()
 
 function(rm_nav_web_library target)
