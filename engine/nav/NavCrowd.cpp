@@ -6,12 +6,11 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavQueries.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine::Detail {
-
-static_assert(sizeof(dtPolyRef) == sizeof(uint32_t), "agents keep polygon references as 32-bit numbers");
 
 namespace {
 
@@ -28,9 +27,7 @@ constexpr float TurnSpeed = 0.1f;
 constexpr float FacingCosine = 0.99996f;
 // Seconds ahead that agents steer round each other.
 constexpr float AvoidanceLookAhead = 1.0f;
-constexpr int QueryNodes = 2048;
 
-Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 Vec3 Flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
 
 Vec3 Feet(const NavMeshAgent& agent, const Vec3& objectPosition) {
@@ -50,14 +47,11 @@ NavCrowd::~NavCrowd() {
   Release();
 }
 
-void NavCrowd::Release() {
-  if (_crowd != nullptr) dtFreeCrowd(_crowd);
-  _crowd = nullptr;
-  _query.reset();
-}
+void NavCrowd::Release() { _crowd.reset(); }
 
 void NavCrowd::SetMesh(std::shared_ptr<const NavMesh> mesh) {
   for (NavMeshAgent* agent : Agents) Unplace(*agent);
+  Release();  // before the mesh it stands on goes
   Mesh = std::move(mesh);
   Rebuild();
 }
@@ -66,22 +60,11 @@ void NavCrowd::SetMesh(std::shared_ptr<const NavMesh> mesh) {
 void NavCrowd::Rebuild() {
   Release();
   if (Mesh == nullptr || Mesh->IsEmpty()) return;
-  _crowd = dtAllocCrowd();
-  _query = {dtAllocNavMeshQuery(), dtFreeNavMeshQuery};
-  if (_crowd == nullptr || !_crowd->init(_capacity, _maxRadius, Mesh->_mesh) || _query == nullptr ||
-      dtStatusFailed(_query->init(Mesh->_mesh, QueryNodes))) {
+  _crowd = DetourCrowd::Create(*Mesh->_detour, _capacity, _maxRadius);
+  if (_crowd == nullptr) {
     Log::Error("NavWorld: could not set up the crowd for the navigation mesh; agents stay off it");
-    Release();
     return;
   }
-  // Fewer velocity samples than Detour's default: plenty for a handful of
-  // runners, and it keeps a frame's crowd update cheap.
-  dtObstacleAvoidanceParams avoidance = *_crowd->getObstacleAvoidanceParams(0);
-  avoidance.velBias = 0.5f;
-  avoidance.adaptiveDivs = 5;
-  avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 1;
-  _crowd->setObstacleAvoidanceParams(0, &avoidance);
   for (NavMeshAgent* agent : Agents) {
     agent->_triedOnce = false;
     Place(*agent);
@@ -102,23 +85,20 @@ void NavCrowd::Leave(NavMeshAgent& agent, bool touchObject) {
   agent._world = nullptr;
 }
 
-dtCrowdAgentParams NavCrowd::ParamsOf(const NavMeshAgent& agent) const {
-  dtCrowdAgentParams p{};
-  p.radius = std::clamp(agent.Radius(), 0.05f, _maxRadius);
-  p.height = std::max(agent.Height(), 0.1f);
-  p.maxAcceleration = std::max(agent.Acceleration(), 0.0f);
-  p.maxSpeed = std::max(agent.Speed(), 0.0f);
-  p.collisionQueryRange = p.radius * 6.0f;
-  p.pathOptimizationRange = p.radius * 30.0f;
-  p.separationWeight = 2.0f;
+CrowdAgentParams NavCrowd::ParamsOf(const NavMeshAgent& agent) const {
+  CrowdAgentParams p;
+  p.Radius = std::clamp(agent.Radius(), 0.05f, _maxRadius);
+  p.Height = std::max(agent.Height(), 0.1f);
+  p.MaxAcceleration = std::max(agent.Acceleration(), 0.0f);
+  p.MaxSpeed = std::max(agent.Speed(), 0.0f);
+  p.CollisionQueryRange = p.Radius * 6.0f;
+  p.PathOptimizationRange = p.Radius * 30.0f;
+  p.SeparationWeight = 2.0f;
   // Paths come from full searches and are string-pulled each frame; the
   // per-frame visibility shortcut (a ray cast and a second corner search per
   // agent) would cost more than it smooths. The topology pass runs now and then.
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
-  if (agent._avoids) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-  p.obstacleAvoidanceType = 0;
-  p.queryFilterType = 0;
-  p.userData = const_cast<NavMeshAgent*>(&agent);
+  p.UpdateFlags = CrowdAnticipateTurns | CrowdSeparation | CrowdOptimizeTopology;
+  if (agent._avoids) p.UpdateFlags |= CrowdObstacleAvoidance;
   return p;
 }
 
@@ -128,10 +108,10 @@ bool NavCrowd::Place(NavMeshAgent& agent) {
   const Vec3 feet = Feet(agent, agent.GetTransform().Position());
   agent._lastTried = feet;
   agent._triedOnce = true;
-  const NavPoint at = NavQueries::Nearest(*_query, _filter, feet, NavQueries::PlacementExtents(Mesh->Settings()));
+  const NavPoint at = Detour().Nearest(feet, NavQueries::PlacementExtents(Mesh->Settings()));
   if (at.Ref == 0) return false;
-  const dtCrowdAgentParams params = ParamsOf(agent);
-  const int index = _crowd->addAgent(NavQueries::Ptr(at.Position), &params);
+  const CrowdAgentParams params = ParamsOf(agent);
+  const int index = _crowd->AddAgent(at.Position, params);
   if (index < 0) {
     // The crowd is full: make one twice the size and put everyone on it.
     for (NavMeshAgent* other : Agents) Unplace(*other);
@@ -151,8 +131,7 @@ bool NavCrowd::Place(NavMeshAgent& agent) {
     agent._bodyWasKinematic = body->IsKinematic();
     if (!body->IsKinematic()) {
       // Carry on at the speed physics had it moving, along the ground.
-      const Vec3 v = Math::ClampMagnitude(Flat(body->Velocity()), params.maxSpeed);
-      dtVcopy(_crowd->getEditableAgent(index)->vel, NavQueries::Ptr(v));
+      _crowd->SetVelocity(index, Math::ClampMagnitude(Flat(body->Velocity()), params.MaxSpeed));
     }
     body->SetIsKinematic(true);
     agent._drivesBody = true;
@@ -163,8 +142,8 @@ bool NavCrowd::Place(NavMeshAgent& agent) {
 
 void NavCrowd::Unplace(NavMeshAgent& agent, bool touchObject) {
   Vec3 velocity(0.0f);
-  if (const dtCrowdAgent* a = AgentOf(agent)) velocity = V(a->vel);
-  if (agent._crowdIndex >= 0 && _crowd != nullptr) _crowd->removeAgent(agent._crowdIndex);
+  if (const CrowdAgentState a = AgentOf(agent); a.Active) velocity = a.Velocity;
+  if (agent._crowdIndex >= 0 && _crowd != nullptr) _crowd->RemoveAgent(agent._crowdIndex);
   agent._crowdIndex = -1;
   if (agent._drivesBody && touchObject) {
     if (auto* body = agent.GetComponent<Rigidbody>(); body != nullptr && !body->IsDestroyRequested()) {
@@ -177,37 +156,33 @@ void NavCrowd::Unplace(NavMeshAgent& agent, bool touchObject) {
   agent._drivesBody = false;
 }
 
-const dtCrowdAgent* NavCrowd::AgentOf(const NavMeshAgent& agent) const {
-  if (_crowd == nullptr || agent._crowdIndex < 0) return nullptr;
-  const dtCrowdAgent* a = _crowd->getAgent(agent._crowdIndex);
-  return a != nullptr && a->active ? a : nullptr;
+CrowdAgentState NavCrowd::AgentOf(const NavMeshAgent& agent) const {
+  if (_crowd == nullptr || agent._crowdIndex < 0) return {};
+  return _crowd->Agent(agent._crowdIndex);
 }
 
 bool NavCrowd::IsOnMesh(const NavMeshAgent& agent) const {
-  const dtCrowdAgent* a = AgentOf(agent);
-  return a != nullptr && a->state != DT_CROWDAGENT_STATE_INVALID;
+  const CrowdAgentState a = AgentOf(agent);
+  return a.Active && a.OnMesh;
 }
 
 Vec3 NavCrowd::AgentPosition(const NavMeshAgent& agent) const {
-  const dtCrowdAgent* a = AgentOf(agent);
-  return a != nullptr ? V(a->npos) : Feet(agent, agent.GetTransform().Position());
+  const CrowdAgentState a = AgentOf(agent);
+  return a.Active ? a.Position : Feet(agent, agent.GetTransform().Position());
 }
 
 void NavCrowd::UpdateParams(NavMeshAgent& agent) {
   agent._paramsChanged = false;
-  if (AgentOf(agent) == nullptr) return;
-  const dtCrowdAgentParams params = ParamsOf(agent);
-  _crowd->updateAgentParameters(agent._crowdIndex, &params);
+  if (!AgentOf(agent).Active) return;
+  _crowd->UpdateParams(agent._crowdIndex, ParamsOf(agent));
 }
 
 void NavCrowd::Request(NavMeshAgent& agent) {
   if (!IsOnMesh(agent)) return;
   const int index = agent._crowdIndex;
-  dtCrowdAgent* a = _crowd->getEditableAgent(index);
-  const bool pursuing = a->targetState == DT_CROWDAGENT_TARGET_VALID ||
-                        a->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-                        a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-                        a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+  const CrowdAgentState a = _crowd->Agent(index);
+  const bool pursuing = a.Target == CrowdTarget::Valid || a.Target == CrowdTarget::Requesting ||
+                        a.Target == CrowdTarget::WaitingForQueue || a.Target == CrowdTarget::WaitingForPath;
   const bool settled = pursuing || agent._arrived || agent._isStopped;
   bool moved = false;  // the point it heads for is a new one
   // Game code asks every frame; the same ask keeps the path it has.
@@ -215,9 +190,8 @@ void NavCrowd::Request(NavMeshAgent& agent) {
       !(settled && agent._hasTarget && Math::Distance(agent._destination, agent._requested) < SameTarget)) {
     agent._requested = agent._destination;
     // Where it can get to: the nearest point of the part of the mesh it stands on.
-    const int island = NavQueries::IslandOf(*Mesh->_mesh, Mesh->_islands, a->corridor.getFirstPoly());
-    const NavPoint target = NavQueries::NearestOnIsland(*_query, _filter, *Mesh->_mesh, Mesh->_islands, island,
-                                                        agent._destination, Mesh->BoundsMin(), Mesh->BoundsMax());
+    const int island = NavQueries::IslandOf(Detour(), Mesh->_islands, _crowd->AgentPolygon(index));
+    const NavPoint target = NavQueries::NearestOnIsland(Detour(), Mesh->_islands, island, agent._destination);
     moved = target.Ref != 0 && !(agent._hasTarget && Math::Distance(target.Position, agent._target) < SameTarget);
     if (moved) {
       agent._previousTarget = agent._target;
@@ -227,45 +201,38 @@ void NavCrowd::Request(NavMeshAgent& agent) {
     agent._hasTarget = target.Ref != 0;
   }
   if (agent._isStopped) {
-    const float zero[3] = {0.0f, 0.0f, 0.0f};
-    _crowd->requestMoveVelocity(index, zero);
+    _crowd->RequestMoveVelocity(index, Vec3(0.0f));
     return;
   }
   if (!agent._hasDestination || !agent._hasTarget) {
-    if (a->targetState != DT_CROWDAGENT_TARGET_NONE) _crowd->resetMoveTarget(index);
+    if (a.Target != CrowdTarget::None) _crowd->ResetMoveTarget(index);
     return;
   }
   if (!moved && (pursuing || agent._arrived)) return;
   agent._arrived = false;
   const Vec3 target = agent._target;
-  const dtPolyRef targetPoly = agent._targetPoly;
-  if (moved && a->targetState == DT_CROWDAGENT_TARGET_VALID && !a->partial &&
-      Math::Distance(agent._previousTarget, target) <= SlideReach &&
-      a->corridor.moveTargetPosition(NavQueries::Ptr(target), _query.get(), &_filter) &&
-      a->corridor.getLastPoly() == targetPoly &&
-      Math::Distance(Flat(V(a->corridor.getTarget())), Flat(target)) < SameTarget * 10.0f) {
-    a->targetRef = targetPoly;
-    dtVcopy(a->targetPos, a->corridor.getTarget());
+  const NavPolyRef targetPoly = agent._targetPoly;
+  if (moved && Math::Distance(agent._previousTarget, target) <= SlideReach &&
+      _crowd->SlideTarget(index, targetPoly, target)) {
     return;
   }
-  _crowd->requestMoveTarget(index, targetPoly, NavQueries::Ptr(target));
+  _crowd->RequestMoveTarget(index, targetPoly, target);
 }
 
 float NavCrowd::RemainingDistance(const NavMeshAgent& agent) const {
-  const dtCrowdAgent* a = AgentOf(agent);
-  if (a == nullptr || !agent._hasDestination) return 0.0f;
-  if (agent._arrived) return Math::Distance(V(a->npos), agent._target);
-  if (a->targetState == DT_CROWDAGENT_TARGET_NONE || a->targetState == DT_CROWDAGENT_TARGET_FAILED) return 0.0f;
-  if (a->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+  const CrowdAgentState a = AgentOf(agent);
+  if (!a.Active || !agent._hasDestination) return 0.0f;
+  if (agent._arrived) return Math::Distance(a.Position, agent._target);
+  if (a.Target == CrowdTarget::None || a.Target == CrowdTarget::Failed) return 0.0f;
+  if (a.Target == CrowdTarget::Velocity) {
     // Stopped: the crowd dropped the path, so measure the way it will take.
-    const NavPoint start{a->corridor.getFirstPoly(), V(a->npos)};
+    const NavPoint start{_crowd->AgentPolygon(agent._crowdIndex), a.Position};
     const NavPoint end{agent._targetPoly, agent._target};
     if (start.Ref == 0 || !agent._hasTarget) return std::numeric_limits<float>::infinity();
-    return NavQueries::Length(NavQueries::StraightPath(*_query, _filter, start, end));
+    return NavQueries::Length(NavQueries::StraightPath(Detour(), start, end));
   }
-  const std::vector<Vec3> path = NavQueries::StraightPath(*_query, V(a->npos), V(a->corridor.getTarget()),
-                                                          a->corridor.getPath(), a->corridor.getPathCount());
-  return path.empty() ? std::numeric_limits<float>::infinity() : NavQueries::Length(path);
+  const float left = _crowd->RemainingPath(agent._crowdIndex);
+  return left < 0.0f ? std::numeric_limits<float>::infinity() : left;
 }
 
 void NavCrowd::Update(float dt) {
@@ -281,10 +248,10 @@ void NavCrowd::Update(float dt) {
       // Avoidance is for other agents: the mesh's border already keeps it clear of
       // walls, and avoiding the border too would keep it short of a destination
       // by a wall. Close to the end it walks straight in.
-      const dtCrowdAgent* a = AgentOf(*agent);
-      const bool avoids = a != nullptr && OnCollisionCourse(*a) &&
-                          !(a->targetState == DT_CROWDAGENT_TARGET_VALID &&
-                            CornerDistance(*a) <= std::max(1.0f, 3.0f * agent->Radius()));
+      const CrowdAgentState a = AgentOf(*agent);
+      const bool avoids =
+          a.Active && OnCollisionCourse(a) &&
+          !(a.Target == CrowdTarget::Valid && CornerDistance(a) <= std::max(1.0f, 3.0f * agent->Radius()));
       if (avoids != agent->_avoids) {
         agent->_avoids = avoids;
         agent->_paramsChanged = true;
@@ -294,7 +261,7 @@ void NavCrowd::Update(float dt) {
       Place(*agent);
     }
   }
-  _crowd->update(dt, nullptr);
+  _crowd->Update(dt);
   for (NavMeshAgent* agent : Agents) {
     if (agent->_crowdIndex < 0) continue;
     Sync(*agent, dt);
@@ -303,16 +270,16 @@ void NavCrowd::Update(float dt) {
 }
 
 void NavCrowd::Sync(NavMeshAgent& agent, float dt) {
-  const dtCrowdAgent* a = AgentOf(agent);
-  if (a == nullptr || a->state == DT_CROWDAGENT_STATE_INVALID) {
+  const CrowdAgentState a = AgentOf(agent);
+  if (!a.Active || !a.OnMesh) {
     // The ground went from under it: off the mesh until it is put back.
     Unplace(agent);
     return;
   }
-  const Vec3 feet = V(a->npos);
+  const Vec3 feet = a.Position;
   Transform& t = agent.GetTransform();
   Quat rotation = t.Rotation();
-  const Vec3 heading = Flat(V(a->vel));
+  const Vec3 heading = Flat(a.Velocity);
   const float speed = Math::Magnitude(heading);
   // Already facing its way (within about half a degree) is the common case.
   const bool turns = agent.UpdateRotation() && speed > TurnSpeed &&
@@ -324,35 +291,35 @@ void NavCrowd::Sync(NavMeshAgent& agent, float dt) {
   agent._placedAt = feet;
 }
 
-bool NavCrowd::OnCollisionCourse(const dtCrowdAgent& a) const {
+bool NavCrowd::OnCollisionCourse(const CrowdAgentState& a) const {
   // Avoidance is the dearest part of a crowd update; it is only worth it while
   // another agent is closing in and would meet this one within the look-ahead.
-  for (int i = 0; i < a.nneis; ++i) {
-    const dtCrowdAgent* other = _crowd->getAgent(a.neis[i].idx);
-    if (other == nullptr || !other->active) continue;
-    const Vec3 apart = Flat(V(other->npos) - V(a.npos));
-    const Vec3 closing = Flat(V(a.vel) - V(other->vel));
-    const float reach = a.params.radius + other->params.radius + Math::Magnitude(closing) * AvoidanceLookAhead;
+  for (int i = 0; i < a.NeighbourCount; ++i) {
+    const CrowdAgentState other = _crowd->Agent(a.Neighbours[i]);
+    if (!other.Active) continue;
+    const Vec3 apart = Flat(other.Position - a.Position);
+    const Vec3 closing = Flat(a.Velocity - other.Velocity);
+    const float reach = a.Radius + other.Radius + Math::Magnitude(closing) * AvoidanceLookAhead;
     if (Math::Dot(apart, closing) > 0.0f && Math::SqrMagnitude(apart) < reach * reach) return true;
   }
   return false;
 }
 
-float NavCrowd::CornerDistance(const dtCrowdAgent& a) {
+float NavCrowd::CornerDistance(const CrowdAgentState& a) {
   // No corners left: Detour drops the end once the agent stands on it.
-  if (a.ncorners == 0) return 0.0f;
-  if ((a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END) == 0) return std::numeric_limits<float>::infinity();
-  float left = Math::Distance(V(a.npos), V(a.cornerVerts));
-  for (int i = 1; i < a.ncorners; ++i) left += Math::Distance(V(&a.cornerVerts[3 * (i - 1)]), V(&a.cornerVerts[3 * i]));
+  if (a.CornerCount == 0) return 0.0f;
+  if (!a.LastCornerIsEnd) return std::numeric_limits<float>::infinity();
+  float left = Math::Distance(a.Position, a.Corners[0]);
+  for (int i = 1; i < a.CornerCount; ++i) left += Math::Distance(a.Corners[i - 1], a.Corners[i]);
   return left;
 }
 
 void NavCrowd::CheckArrival(NavMeshAgent& agent) {
   if (!agent._hasDestination || agent._isStopped || agent._arrived) return;
-  const dtCrowdAgent* a = AgentOf(agent);
-  if (a == nullptr || a->targetState != DT_CROWDAGENT_TARGET_VALID) return;
-  if (CornerDistance(*a) <= std::max(agent.StoppingDistance(), 0.01f)) {
-    _crowd->resetMoveTarget(agent._crowdIndex);
+  const CrowdAgentState a = AgentOf(agent);
+  if (!a.Active || a.Target != CrowdTarget::Valid) return;
+  if (CornerDistance(a) <= std::max(agent.StoppingDistance(), 0.01f)) {
+    _crowd->ResetMoveTarget(agent._crowdIndex);
     agent._arrived = true;
   }
 }

@@ -1,16 +1,13 @@
-// What a NavWorld holds: the mesh, the Detour crowd on it and the enabled
+// What a NavWorld holds: the mesh, the crowd on it and the enabled
 // agents, with the placing, path requests and per-frame sync between agents and
 // their objects. Internal to engine/nav.
 #pragma once
 
-#include <recastnavigation/DetourCommon.h>
-#include <recastnavigation/DetourCrowd.h>
-
 #include <memory>
 #include <vector>
 
+#include "engine/nav/NavDetour.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/NavQueries.h"
 
 namespace Engine {
 
@@ -39,7 +36,8 @@ struct NavCrowd {
   void Request(NavMeshAgent& agent);
   void UpdateParams(NavMeshAgent& agent);
 
-  const dtCrowdAgent* AgentOf(const NavMeshAgent& agent) const;
+  // Its state in the crowd; not Active when it is not in it.
+  CrowdAgentState AgentOf(const NavMeshAgent& agent) const;
   bool IsOnMesh(const NavMeshAgent& agent) const;
   float RemainingDistance(const NavMeshAgent& agent) const;
   Vec3 AgentPosition(const NavMeshAgent& agent) const;
@@ -56,13 +54,12 @@ struct NavCrowd {
   void CheckArrival(NavMeshAgent& agent);
   // What is left of the way through the agent's corners, when they end at its
   // destination; infinity when the end is further on.
-  static float CornerDistance(const dtCrowdAgent& a);
-  bool OnCollisionCourse(const dtCrowdAgent& a) const;
-  dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) const;
+  static float CornerDistance(const CrowdAgentState& a);
+  bool OnCollisionCourse(const CrowdAgentState& a) const;
+  CrowdAgentParams ParamsOf(const NavMeshAgent& agent) const;
+  const DetourMesh& Detour() const { return *Mesh->_detour; }
 
-  dtCrowd* _crowd = nullptr;  // null without a usable mesh
-  std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> _query{nullptr, nullptr};
-  dtQueryFilter _filter;
+  std::unique_ptr<DetourCrowd> _crowd;  // null without a usable mesh
   int _capacity = 32;
   float _maxRadius = 1.0f;
 };

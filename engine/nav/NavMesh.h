@@ -12,14 +12,12 @@
 #include "engine/nav/NavBuildSettings.h"
 #include "engine/nav/NavInputGeometry.h"
 
-class dtNavMesh;
-class dtNavMeshQuery;
-
 namespace Engine {
 
 namespace Detail {
 struct NavCrowd;
-}
+class DetourMesh;
+}  // namespace Detail
 
 class NavMesh {
  public:
@@ -49,15 +47,15 @@ class NavMesh {
   // near the mesh.
   std::vector<Vec3> CalculatePath(const Vec3& from, const Vec3& to) const;
 
+  // Detour's side of it, for engine/nav and its tests; null when empty.
+  const Detail::DetourMesh* Detour() const { return _detour.get(); }
+
  private:
   friend struct Detail::NavCrowd;
-  friend struct NavMeshBuilder;
-  NavMesh() = default;
+  NavMesh();
 
   NavBuildSettings _settings;
-  dtNavMesh* _mesh = nullptr;  // null when empty; owned
-  // For this mesh's own queries (the crowd keeps its own).
-  std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> _query{nullptr, nullptr};
+  std::unique_ptr<Detail::DetourMesh> _detour;  // null when empty
   int _polygonCount = 0;
   std::vector<int> _islands;  // per polygon: which connected part of the mesh it is in
   Vec3 _boundsMin{0.0f};

@@ -82,10 +82,10 @@ void NavMeshAgent::ResetPath() {
 
 bool NavMeshAgent::PathPending() const {
   const Detail::NavCrowd* crowd = CrowdOf(_world);
-  const dtCrowdAgent* a = crowd == nullptr ? nullptr : crowd->AgentOf(*this);
-  return a != nullptr && (a->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-                          a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-                          a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
+  if (crowd == nullptr) return false;
+  const Detail::CrowdAgentState a = crowd->AgentOf(*this);
+  return a.Active && (a.Target == Detail::CrowdTarget::Requesting || a.Target == Detail::CrowdTarget::WaitingForQueue ||
+                      a.Target == Detail::CrowdTarget::WaitingForPath);
 }
 
 float NavMeshAgent::RemainingDistance() const {
@@ -95,8 +95,9 @@ float NavMeshAgent::RemainingDistance() const {
 
 Vec3 NavMeshAgent::Velocity() const {
   const Detail::NavCrowd* crowd = CrowdOf(_world);
-  const dtCrowdAgent* a = crowd == nullptr ? nullptr : crowd->AgentOf(*this);
-  return a == nullptr ? Vec3(0.0f) : Vec3(a->vel[0], a->vel[1], a->vel[2]);
+  if (crowd == nullptr) return Vec3(0.0f);
+  const Detail::CrowdAgentState a = crowd->AgentOf(*this);
+  return a.Active ? a.Velocity : Vec3(0.0f);
 }
 
 bool NavMeshAgent::Warp(const Vec3& position) {
