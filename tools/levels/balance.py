@@ -4,6 +4,7 @@
 #
 #   python3 tools/levels/balance.py                      # every level, 40 rounds each, 6 processes
 #   python3 tools/levels/balance.py --rounds 60 --levels 3,5-7 --jobs 4 --program build/release/game/rungmark
+#   python3 tools/levels/balance.py --content /tmp/variant/content --levels 9   # a copy with a level changed
 #
 # Prints a table (level, file, rounds, player wins, win %) and whether each level holds its target: the
 # tutorial (catalogue position 1) at least 90 %, every other level 40 to 80 %. Exits 1 when a level misses
@@ -28,13 +29,13 @@ def seed_store(data_dir, level_index):
     finally:
         db.close()
 
-def play(program, level_index, seed, timeout):
+def play(program, content, level_index, seed, timeout):
     # One round on one level; returns (level index, seed, won or None, error text).
     with tempfile.TemporaryDirectory(prefix="rm-balance-") as data_dir:
         seed_store(data_dir, level_index)
         report = os.path.join(data_dir, "report.json")
         cmd = [program, "--headless", "--autoplay", "--rounds", "1", "--seed", str(seed), "--data-dir", data_dir,
-               "--report", report]
+               "--report", report] + (["--content", content] if content else [])
         try:
             run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=timeout, text=True)
         except subprocess.TimeoutExpired:
@@ -66,13 +67,15 @@ def target(position):
 def main():
     ap = argparse.ArgumentParser(description="Win rates of the autoplay bot per level.")
     ap.add_argument("--program", default=os.path.join(ROOT, "build", "dev", "game", "rungmark"))
+    ap.add_argument("--content", help="content folder to play (default: the program's own, the source tree's)")
     ap.add_argument("--rounds", type=int, default=40, help="rounds per level (default 40)")
     ap.add_argument("--jobs", type=int, default=6, help="processes at once (default 6)")
     ap.add_argument("--levels", help="catalogue positions, 1-based: 1,3,5-7 (default all)")
     ap.add_argument("--seed", type=int, default=1000, help="first seed; round r of a level plays seed + r")
     ap.add_argument("--timeout", type=int, default=900, help="seconds a run may take")
     args = ap.parse_args()
-    with open(CATALOGUE) as f:
+    catalogue = os.path.join(args.content, "settings", "levels_collection.json") if args.content else CATALOGUE
+    with open(catalogue) as f:
         files = json.load(f)["Levels"]
     try:
         positions = parse_levels(args.levels, len(files)) if args.levels else list(range(1, len(files) + 1))
@@ -87,7 +90,7 @@ def main():
     errors = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         # Distinct seeds for every round of every level.
-        jobs = [pool.submit(play, args.program, p - 1, args.seed + 1000 * p + r, args.timeout)
+        jobs = [pool.submit(play, args.program, args.content, p - 1, args.seed + 1000 * p + r, args.timeout)
                 for r in range(args.rounds) for p in positions]
         for job in concurrent.futures.as_completed(jobs):
             index, seed, won, error = job.result()
