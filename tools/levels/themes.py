@@ -122,9 +122,9 @@ THEMES = {
              "SkyBottomColor": [0.62, 0.76, 0.92], "FogColor": [0.78, 0.9, 1.0], "FogStart": 30, "FogEnd": 120},
         sun={"Color": [1.0, 0.96, 0.9], "Intensity": 1.05}),
     "canyon": dict(
-        course=[0.97, 0.9, 0.78], curb=[0.8, 0.46, 0.32], surround=[0.9, 0.66, 0.46],
-        outer=[0.88, 0.62, 0.44], outer_smooth=0.0, pool=[0.2, 0.66, 0.74], lily=[0.4, 0.7, 0.4],
-        finish=[0.98, 0.78, 0.56], stone=[0.8, 0.66, 0.54], bank=[0.62, 0.38, 0.28], hedge=[0.82, 0.52, 0.38],
+        course=[0.97, 0.9, 0.78], curb=[0.78, 0.44, 0.3], surround=[0.86, 0.58, 0.42],
+        outer=[0.8, 0.52, 0.38], outer_smooth=0.0, pool=[0.2, 0.66, 0.74], lily=[0.4, 0.7, 0.4],
+        finish=[0.95, 0.91, 0.84], stone=[0.8, 0.66, 0.54], bank=[0.62, 0.38, 0.28], hedge=[0.82, 0.52, 0.38],
         rock=[0.84, 0.56, 0.42], pebble=[0.76, 0.48, 0.36],
         tall=[cactus, cactus, desert_rock], low=[tumble_bush, desert_rock], far=mesa,
         env={"AmbientSkyColor": [0.68, 0.62, 0.6], "AmbientGroundColor": [0.56, 0.42, 0.36],
