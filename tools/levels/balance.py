@@ -2,7 +2,7 @@
 # Every round is one run of the real program: headless, --autoplay, --rounds 1, its own seed, in a fresh data
 # folder whose store starts on that level (the level counter "ls_current_level"). Runs go in parallel processes.
 #
-#   python3 tools/levels/balance.py                      # every level, 40 rounds each, 6 processes
+#   python3 tools/levels/balance.py                      # every level, 100 rounds each, 6 processes
 #   python3 tools/levels/balance.py --rounds 60 --levels 3,5-7 --jobs 4 --program build/release/game/rungmark
 #   python3 tools/levels/balance.py --content /tmp/variant/content --levels 9   # a copy with a level changed
 #
@@ -68,7 +68,7 @@ def main():
     ap = argparse.ArgumentParser(description="Win rates of the autoplay bot per level.")
     ap.add_argument("--program", default=os.path.join(ROOT, "build", "dev", "game", "rungmark"))
     ap.add_argument("--content", help="content folder to play (default: the program's own, the source tree's)")
-    ap.add_argument("--rounds", type=int, default=40, help="rounds per level (default 40)")
+    ap.add_argument("--rounds", type=int, default=100, help="rounds per level (default 100)")
     ap.add_argument("--jobs", type=int, default=6, help="processes at once (default 6)")
     ap.add_argument("--levels", help="catalogue positions, 1-based: 1,3,5-7 (default all)")
     ap.add_argument("--seed", type=int, default=1000, help="first seed; round r of a level plays seed + r")
