@@ -18,6 +18,8 @@ PACKAGES=(
   clang libclang-rt-14-dev llvm-14
   # the sound generator's OGG encoder (tools/sounds/make_sounds.py)
   vorbis-tools
+  # the level generator and the balance script (tools/levels), and the test that the levels are its output
+  python3
   # the game's font
   fonts-dejavu-core
   # a real window without a display, for screenshot checks

@@ -9,6 +9,7 @@ void Light::Describe(FieldList<Light>& f) {
   f.Field("Intensity", &Light::Intensity);
   f.Field("Shadows", &Light::Shadows);
   f.Field("ShadowStrength", &Light::ShadowStrength);
+  f.Field("Priority", &Light::Priority);
 }
 
 Vec3 Light::Direction() const { return Math::Normalize(GetTransform().Forward()); }

@@ -1,5 +1,6 @@
 // The sun: a directional light shining along its object's forward axis, with an
-// optional soft shadow. The renderer uses the first enabled one of the scene.
+// optional soft shadow. The renderer uses the live one with the highest Priority
+// (the first of equals), so a level can bring a sun that outshines the scene's.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -15,6 +16,7 @@ class Light : public SceneComponent {
   bool Shadows = true;
   // 0 leaves shadowed surfaces as bright as lit ones, 1 takes all direct light away.
   float ShadowStrength = 0.8f;
+  int Priority = 0;
 
   static void Describe(FieldList<Light>& f);
 

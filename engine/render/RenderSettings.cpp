@@ -13,6 +13,7 @@ void RenderSettings::Describe(FieldList<RenderSettings>& f) {
   f.Field("FogStart", &RenderSettings::FogStart);
   f.Field("FogEnd", &RenderSettings::FogEnd);
   f.Field("ShadowDistance", &RenderSettings::ShadowDistance);
+  f.Field("Priority", &RenderSettings::Priority);
 }
 
 }  // namespace Engine

@@ -1,6 +1,8 @@
 // How the world around the objects looks: ambient light from the sky and the
 // ground, the sky gradient behind everything, distance fog and how far shadows
-// reach. One per scene; the renderer uses the first active one, or these defaults.
+// reach. The renderer uses the live one with the highest Priority (the first of
+// equals), or these defaults: a scene sets its look, and a level loaded into it
+// brings its own with a higher Priority.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -23,6 +25,7 @@ class RenderSettings : public SceneComponent {
   float FogEnd = 120.0f;
   // Shadows are drawn up to this far from the camera.
   float ShadowDistance = 45.0f;
+  int Priority = 0;
 
   static void Describe(FieldList<RenderSettings>& f);
 };

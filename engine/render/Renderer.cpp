@@ -26,6 +26,16 @@ Camera* FindCamera(const Scene& scene) {
   return nullptr;
 }
 
+// The live component of type T with the highest Priority; the first in creation order of equals.
+template <class T>
+const T* Preferred(const Scene& scene) {
+  const T* best = nullptr;
+  for (const T* c : scene.LiveComponents<T>()) {
+    if (best == nullptr || c->Priority > best->Priority) best = c;
+  }
+  return best;
+}
+
 Vec3 ToLinear(const Color& c) { return glm::pow(glm::max(Vec3(c.r, c.g, c.b), Vec3(0.0f)), Vec3(2.2f)); }
 
 }  // namespace
@@ -118,10 +128,10 @@ void Renderer::Render(Scene& scene, int width, int height) {
   f.Textures = &s.Textures;
 
   static const RenderSettings defaults;
-  const RenderSettings* found = scene.FirstLive<RenderSettings>();
+  const RenderSettings* found = Preferred<RenderSettings>(scene);
   s.Environment = found != nullptr ? found : &defaults;
   const RenderSettings& env = *s.Environment;
-  s.Sun = scene.FirstLive<Light>();
+  s.Sun = Preferred<Light>(scene);
   Camera* camera = FindCamera(scene);
 
   f.Fog = env.Fog;

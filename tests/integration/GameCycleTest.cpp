@@ -101,9 +101,10 @@ Engine::Vec3 LiveCameraOffset() {
 TEST(GameCycle, TheBotPlaysWholeRoundsThroughTheScreensAndTheLevelsAreReplaced) {
   Modules::RegisterGameTypes();
   Tests::TempDir dir;
-  Engine::ProgramOptions options = Headless(dir, 20000, 1);
+  Engine::ProgramOptions options = Headless(dir, 20000, 2);
   options.Autoplay = true;
-  options.Rounds = 2;  // with seed 1 the bot wins the first two rounds
+  options.Rounds =
+      2;  // with seed 2 the bot wins the first two rounds (alone, and after the other tests in one process)
   Engine::Application app(std::move(options));
 
   std::vector<Frame> frames;

@@ -59,7 +59,9 @@ constexpr float Dt = 1.0f / 60.0f;
 
 const std::vector<std::string> LevelFiles = {"levels/level_01.json", "levels/level_02.json", "levels/level_03.json",
                                              "levels/level_04.json", "levels/level_05.json", "levels/level_06.json",
-                                             "levels/level_07.json", "levels/level_08.json", "levels/level_09.json"};
+                                             "levels/level_07.json", "levels/level_08.json", "levels/level_09.json",
+                                             "levels/level_10.json", "levels/level_11.json", "levels/level_12.json",
+                                             "levels/level_13.json", "levels/level_14.json", "levels/level_15.json"};
 
 float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec3(a.x - b.x, 0.0f, a.z - b.z)); }
 Vec3 PositionOf(const SceneView& view) { return view.Transform->Position(); }
