@@ -1,7 +1,10 @@
 #include "game/hud/PlayerMarker.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 
 void PlayerMarker::Describe(Engine::FieldList<PlayerMarker>& f) {
   f.Field("Tinted", &PlayerMarker::Tinted);
@@ -31,7 +34,8 @@ void PlayerMarker::Place() {
     if (group != nullptr) group->Alpha = 0.0f;
     return;
   }
-  const Engine::Vec3 head = owner->GetTransform().Position() + Engine::Vec3(0.0f, HeadHeight, 0.0f);
+  Engine::Vec3 head = owner->GetTransform().Position() + Engine::Vec3(0.0f, HeadHeight, 0.0f);
+  head.y = std::max(head.y, _carriedTop + CarriedClearance);
   Engine::Vec3 screen = camera->WorldToScreenPoint(head);
   const bool visible = screen.z > camera->NearClipPlane;
   if (group != nullptr) group->Alpha = visible ? 1.0f : 0.0f;
@@ -39,5 +43,11 @@ void PlayerMarker::Place() {
   const float pixels = static_cast<float>(Engine::MainInput().ScreenHeight()) / 960.0f;
   screen.y += ScreenLift * pixels;
   screen.z = 0.0f;
+  // Kept whole on screen: a runner at the edge still shows its whole tag.
+  if (const auto* rect = Object().GetComponent<Engine::Ui::RectTransform>()) {
+    const float half = rect->LayoutRect().Size().x * 0.5f;
+    const float width = static_cast<float>(Engine::MainInput().ScreenWidth());
+    if (width > 2.0f * half) screen.x = std::clamp(screen.x, half, width - half);
+  }
   GetTransform().SetPosition(screen);
 }

@@ -28,7 +28,12 @@ void PlayerMarkerSystem::Run() {
   Engine::ObjectHandle owner;
   Engine::Color color = Engine::Color::White();
   int playerId = -1;
+  float carriedTop = -1.0e9f;
   if (!_player->IsEmpty()) {
+    if (const Engine::Transform* stack = RaceAi::TransformOf(_player->Get4(0).HolderTransform);
+        stack != nullptr && stack->ChildCount() > 0) {
+      carriedTop = stack->GetChild(stack->ChildCount() - 1).Position().y;
+    }
     const Character& character = _player->Get2(0);
     owner = _player->Get3(0).SceneObject;
     playerId = character.Id;
@@ -39,7 +44,7 @@ void PlayerMarkerSystem::Run() {
   for (int i : _views->Iterate()) {
     PlayerMarker* view = _views->Get1(i).View.Get();
     if (view == nullptr) continue;
-    view->SetOwner(play ? owner : Engine::ObjectHandle());
+    view->SetOwner(play ? owner : Engine::ObjectHandle(), carriedTop);
     view->SetColor(color);
   }
   if (playerId < 0) return;

@@ -28,7 +28,7 @@ class PlayerMarkerSystem final : public Engine::Ecs::IRunSystem {
 
   const ColorConfig& _colors;
   Engine::Ecs::InjectFilter<Engine::Ecs::Inc<PlayerMarkerView>> _views{this, "_views"};
-  Engine::Ecs::InjectFilter<Engine::Ecs::Inc<Player, Character, SceneView>> _player{this, "_player"};
+  Engine::Ecs::InjectFilter<Engine::Ecs::Inc<Player, Character, SceneView, PlankHolder>> _player{this, "_player"};
   Engine::Ecs::InjectFilter<Engine::Ecs::Inc<Stairs>> _stairs{this, "_stairs"};
   Engine::Ecs::InjectFilter<Engine::Ecs::Inc<Modules::EventGroup::GamePlayState>> _gameplay{this, "_gameplay"};
   Engine::Ecs::InjectFilter<Engine::Ecs::Inc<Modules::EventGroup::NextLevelState>> _levelStart{this, "_levelStart"};

@@ -23,11 +23,11 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiTypes.h"
 #include "game/currency/CurrencyTypes.h"
-#include "game/currency/WalletUI.h"
 #include "game/game_flow/GameStates.h"
 #include "game/game_flow/GameTypes.h"
 #include "game/game_flow/ScreenIds.h"
 #include "game/game_flow/StateTransitionButton.h"
+#include "game/hud/RoundResultCard.h"
 #include "game/screens/ECSUIScreen.h"
 #include "game/screens/ScreenRequest.h"
 #include "game/screens/ScreenTypes.h"
@@ -117,7 +117,7 @@ TEST_F(GameScreens, EveryScreenTheGameRequestsIsMadeWithoutErrors) {
   }
   EXPECT_EQ(log->Count(Engine::LogLevel::Error), 0u);
   EXPECT_EQ(log->Count(Engine::LogLevel::Warning), 0u);
-  EXPECT_EQ(world.GetFilter<Inc<Modules::Currency::WalletUIView>>().Count(), 2) << "one wallet per result screen";
+  EXPECT_EQ(world.GetFilter<Inc<RoundResultCardView>>().Count(), 2) << "one result card per result screen";
 }
 
 TEST_F(GameScreens, ResultScreensOfferNextLevelAndRestartAndSlideIn) {
