@@ -17,7 +17,7 @@ class CameraFramingConfig : public Engine::SettingsAsset {
   float MaxDistance = 26.0f;     // metres along the view from the player
   float NeighbourRadius = 4.0f;  // runners nearer than this stay whole on screen
   float HeadHeight = 2.0f;       // a runner's head above its feet
-  float Smoothing = 0.35f;       // seconds to close most of a change of framing
+  float Smoothing = 0.15f;       // seconds: the time constant of the easing to a new framing
 
   static void Describe(Engine::FieldList<CameraFramingConfig>& f) {
     f.Field("SafeLeft", &CameraFramingConfig::SafeLeft);
