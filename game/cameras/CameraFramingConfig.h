@@ -12,8 +12,10 @@ class CameraFramingConfig : public Engine::SettingsAsset {
  public:
   float SafeLeft = 0.06f;
   float SafeRight = 0.06f;
-  float SafeTop = 0.2f;          // the level number and the progress bars
-  float SafeBottom = 0.12f;      // the banner
+  float SafeTop = 0.2f;      // the level number and the progress bars
+  float SafeBottom = 0.12f;  // the banner
+  // While the level waits for the start: clear of the tap-to-start and tutorial captions.
+  float StartSafeBottom = 0.36f;
   float MaxDistance = 26.0f;     // metres along the view from the player
   float NeighbourRadius = 4.0f;  // runners nearer than this stay whole on screen
   float HeadHeight = 2.0f;       // a runner's head above its feet
@@ -24,6 +26,7 @@ class CameraFramingConfig : public Engine::SettingsAsset {
     f.Field("SafeRight", &CameraFramingConfig::SafeRight);
     f.Field("SafeTop", &CameraFramingConfig::SafeTop);
     f.Field("SafeBottom", &CameraFramingConfig::SafeBottom);
+    f.Field("StartSafeBottom", &CameraFramingConfig::StartSafeBottom);
     f.Field("MaxDistance", &CameraFramingConfig::MaxDistance);
     f.Field("NeighbourRadius", &CameraFramingConfig::NeighbourRadius);
     f.Field("HeadHeight", &CameraFramingConfig::HeadHeight);

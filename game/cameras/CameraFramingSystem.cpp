@@ -1,5 +1,6 @@
 #include "game/cameras/CameraFramingSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Camera.h"
@@ -22,7 +23,9 @@ FramingRequest CameraFramingSystem::Request(const Engine::VirtualCamera& camera,
   request.Rotation = camera.PoseRotation();
   request.FieldOfView = camera.PoseFieldOfView();
   if (const Engine::Camera* main = Engine::Camera::Main()) request.Aspect = main->Aspect();
-  request.Safe = {_config.SafeLeft, _config.SafeRight, _config.SafeTop, _config.SafeBottom};
+  const float bottom =
+      _levelStart->IsEmpty() ? _config.SafeBottom : std::max(_config.SafeBottom, _config.StartSafeBottom);
+  request.Safe = {_config.SafeLeft, _config.SafeRight, _config.SafeTop, bottom};
   request.Target = target;
   request.PreferredOffset = _focusConfig.GameplayFollowOffset;
   request.MaxDistance = _config.MaxDistance;

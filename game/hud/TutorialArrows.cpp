@@ -28,13 +28,21 @@ void TutorialArrows::Follow() {
   Engine::Vec3 point = camera->WorldToScreenPoint(owner->GetTransform().Position());
   if (const auto* self = Object().GetComponent<Engine::Ui::RectTransform>()) {
     const Engine::Vec2 half = self->LayoutRect().Size() * 0.5f;
-    for (const auto& handle : KeepClearOf) {
-      const Engine::Ui::RectTransform* clear = handle.Get();
-      if (clear == nullptr || !clear->Object().ActiveInHierarchy()) continue;
-      const Engine::Ui::Rect& r = clear->ScreenRect();
-      const bool overlaps = point.x + half.x > r.Min.x && point.x - half.x < r.Max.x && point.y + half.y > r.Min.y &&
-                            point.y - half.y < r.Max.y;
-      if (overlaps) point.y = r.Max.y + half.y;
+    // Lifting clear of one rectangle may land on the next: go again until none is hit.
+    for (size_t pass = 0; pass <= KeepClearOf.size(); ++pass) {
+      bool moved = false;
+      for (const auto& handle : KeepClearOf) {
+        const Engine::Ui::RectTransform* clear = handle.Get();
+        if (clear == nullptr || !clear->Object().ActiveInHierarchy()) continue;
+        const Engine::Ui::Rect& r = clear->ScreenRect();
+        const bool overlaps = point.x + half.x > r.Min.x && point.x - half.x < r.Max.x && point.y + half.y > r.Min.y &&
+                              point.y - half.y < r.Max.y;
+        if (overlaps) {
+          point.y = r.Max.y + half.y;
+          moved = true;
+        }
+      }
+      if (!moved) break;
     }
   }
   GetTransform().SetPosition(point);
