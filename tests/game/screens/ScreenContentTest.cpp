@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/anim/AnimationFiles.h"
 #include "engine/content/ContentFiles.h"
@@ -32,6 +34,7 @@
 #include "game/screens/ScreenRequest.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/screens/UICoreSystemsProvider.h"
+#include "game/sound/SoundSwitchButton.h"
 #include "game/utils/UtilTypes.h"
 #include "game/utils/VibroSwitchButton.h"
 
@@ -206,6 +209,19 @@ TEST_F(GameScreens, TapToStartStartsOnAPressButNotFromTheSettings) {
   Frame();
   EXPECT_TRUE(Press(Engine::Vec2(270, 480)));
   EXPECT_EQ(GamePlayStates(), 1);
+}
+
+TEST_F(GameScreens, TheSettingsOfTapToStartAndOfThePauseCardHaveVibrationSoundAndMusic) {
+  for (MainScreens id : {MainScreens::TTS, MainScreens::Pause}) {
+    ECSUIScreen* screen = Show(Layers::MainLayer, Id(id));
+    ASSERT_NE(screen, nullptr);
+    const Engine::SceneObject* settings = &screen->Object();
+    EXPECT_NE(settings->GetComponentInChildren<Modules::VibroService::VibroSwitchButton>(true), nullptr) << Id(id);
+    std::vector<std::string> channels;
+    for (auto* toggle : settings->GetComponentsInChildren<Modules::Sound::SoundSwitchButton>(true))
+      channels.push_back(toggle->_channel);
+    EXPECT_EQ(channels, (std::vector<std::string>{"sound", "music"})) << Id(id);
+  }
 }
 
 TEST_F(GameScreens, TutorialAndHudLeaveThePointerToTheWorld) {
