@@ -38,11 +38,12 @@ struct Seen {
   int playerOff = 0;  // frames with the player off screen
 };
 
-// The screen below the progress bars (their lowest row ends above 20 % from the top).
+// The screen below the progress bars: their lowest row (prefabs/hud_progress_bars.json,
+// 78 + 104 reference units from the top of 960) ends 19 % down the screen.
 bool OnScreen(const Engine::Camera& camera, const Engine::Vec3& p) {
   const Engine::Vec3 s = camera.WorldToScreenPoint(p);
   const float w = static_cast<float>(camera.PixelWidth()), h = static_cast<float>(camera.PixelHeight());
-  return s.z > 0.0f && s.x >= 0.0f && s.x <= w && s.y >= 0.0f && s.y <= 0.8f * h;
+  return s.z > 0.0f && s.x >= 0.0f && s.x <= w && s.y >= 0.0f && s.y <= 0.81f * h;
 }
 
 Seen PlayOneRound(int level) {
