@@ -5,6 +5,7 @@
 
 void TutorialArrows::Describe(Engine::FieldList<TutorialArrows>& f) {
   f.Field("ArrowImages", &TutorialArrows::ArrowImages);
+  f.Field("KeepClearOf", &TutorialArrows::KeepClearOf);
 }
 
 void TutorialArrows::Awake() {
@@ -24,5 +25,25 @@ void TutorialArrows::Follow() {
     GetTransform().SetPosition(_defaultPos);
     return;
   }
-  GetTransform().SetPosition(camera->WorldToScreenPoint(owner->GetTransform().Position()));
+  Engine::Vec3 point = camera->WorldToScreenPoint(owner->GetTransform().Position());
+  if (const auto* self = Object().GetComponent<Engine::Ui::RectTransform>()) {
+    const Engine::Vec2 half = self->LayoutRect().Size() * 0.5f;
+    // Lifting clear of one rectangle may land on the next: go again until none is hit.
+    for (size_t pass = 0; pass <= KeepClearOf.size(); ++pass) {
+      bool moved = false;
+      for (const auto& handle : KeepClearOf) {
+        const Engine::Ui::RectTransform* clear = handle.Get();
+        if (clear == nullptr || !clear->Object().ActiveInHierarchy()) continue;
+        const Engine::Ui::Rect& r = clear->ScreenRect();
+        const bool overlaps = point.x + half.x > r.Min.x && point.x - half.x < r.Max.x && point.y + half.y > r.Min.y &&
+                              point.y - half.y < r.Max.y;
+        if (overlaps) {
+          point.y = r.Max.y + half.y;
+          moved = true;
+        }
+      }
+      if (!moved) break;
+    }
+  }
+  GetTransform().SetPosition(point);
 }

@@ -10,11 +10,15 @@
 #include "engine/scene/Handles.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/screens/AUIEntity.h"
 
 class TutorialArrows : public UICoreECS::AUIEntity {
  public:
   std::vector<Engine::ComponentHandle<Engine::Ui::Image>> ArrowImages;
+  // Screen rectangles the arrows never cross (the caption): when the player's
+  // point would put the arrows over one, they sit just above it instead.
+  std::vector<Engine::ComponentHandle<Engine::Ui::RectTransform>> KeepClearOf;
 
   static void Describe(Engine::FieldList<TutorialArrows>& f);
 

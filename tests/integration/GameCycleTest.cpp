@@ -152,9 +152,15 @@ TEST(GameCycle, TheBotPlaysWholeRoundsThroughTheScreensAndTheLevelsAreReplaced) 
       << "the round-completed screen";
   EXPECT_TRUE(sawWhile(RaceState::NextLevel, [](const Frame& f) { return f.Main == std::vector<int>{0}; }))
       << "tap to start on the second level";
-  // The shown camera frames the race from its play offset and the finish from the end offset.
-  const Engine::Vec3 playOffset(0, 13, -10), endOffset(0, 7, -6);  // settings/camera_focus.json
-  EXPECT_TRUE(sawWhile(RaceState::GamePlay, [&](const Frame& f) { return f.CameraOffset == playOffset; }));
+  // The shown camera frames the race from its play offset (pulled back and panned as the
+  // framing needs, never nearer along the view) and the finish from the end offset.
+  const Engine::Vec3 playOffset(0, 13, -10), endOffset(0, 7, -6);    // settings/camera_focus.json
+  const Engine::Vec3 view = glm::normalize(Engine::Vec3(0, -1, 1));  // the play camera looks 45 degrees down
+  auto backOf = [&](const Engine::Vec3& offset) { return -glm::dot(offset, view); };
+  EXPECT_TRUE(sawWhile(RaceState::GamePlay, [&](const Frame& f) { return f.CameraOffset != Engine::Vec3(0.0f); }));
+  EXPECT_FALSE(sawWhile(RaceState::GamePlay, [&](const Frame& f) {
+    return backOf(f.CameraOffset) < backOf(playOffset) - 1e-3f;
+  })) << "the framing never brings the camera nearer than the play offset";
   EXPECT_TRUE(sawWhile(RaceState::EndGame, [&](const Frame& f) { return f.CameraOffset == endOffset; }))
       << "the finish is framed by the end offset";
   EXPECT_FALSE(sawWhile(RaceState::GamePlay, [&](const Frame& f) { return f.CameraOffset == endOffset; }));

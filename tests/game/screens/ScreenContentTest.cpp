@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/anim/AnimationFiles.h"
 #include "engine/content/ContentFiles.h"
@@ -23,15 +25,16 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiTypes.h"
 #include "game/currency/CurrencyTypes.h"
-#include "game/currency/WalletUI.h"
 #include "game/game_flow/GameStates.h"
 #include "game/game_flow/GameTypes.h"
 #include "game/game_flow/ScreenIds.h"
 #include "game/game_flow/StateTransitionButton.h"
+#include "game/hud/RoundResultCard.h"
 #include "game/screens/ECSUIScreen.h"
 #include "game/screens/ScreenRequest.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/screens/UICoreSystemsProvider.h"
+#include "game/sound/SoundSwitchButton.h"
 #include "game/utils/UtilTypes.h"
 #include "game/utils/VibroSwitchButton.h"
 
@@ -117,7 +120,7 @@ TEST_F(GameScreens, EveryScreenTheGameRequestsIsMadeWithoutErrors) {
   }
   EXPECT_EQ(log->Count(Engine::LogLevel::Error), 0u);
   EXPECT_EQ(log->Count(Engine::LogLevel::Warning), 0u);
-  EXPECT_EQ(world.GetFilter<Inc<Modules::Currency::WalletUIView>>().Count(), 2) << "one wallet per result screen";
+  EXPECT_EQ(world.GetFilter<Inc<RoundResultCardView>>().Count(), 2) << "one result card per result screen";
 }
 
 TEST_F(GameScreens, ResultScreensOfferNextLevelAndRestartAndSlideIn) {
@@ -206,6 +209,19 @@ TEST_F(GameScreens, TapToStartStartsOnAPressButNotFromTheSettings) {
   Frame();
   EXPECT_TRUE(Press(Engine::Vec2(270, 480)));
   EXPECT_EQ(GamePlayStates(), 1);
+}
+
+TEST_F(GameScreens, TheSettingsOfTapToStartAndOfThePauseCardHaveVibrationSoundAndMusic) {
+  for (MainScreens id : {MainScreens::TTS, MainScreens::Pause}) {
+    ECSUIScreen* screen = Show(Layers::MainLayer, Id(id));
+    ASSERT_NE(screen, nullptr);
+    const Engine::SceneObject* settings = &screen->Object();
+    EXPECT_NE(settings->GetComponentInChildren<Modules::VibroService::VibroSwitchButton>(true), nullptr) << Id(id);
+    std::vector<std::string> channels;
+    for (auto* toggle : settings->GetComponentsInChildren<Modules::Sound::SoundSwitchButton>(true))
+      channels.push_back(toggle->_channel);
+    EXPECT_EQ(channels, (std::vector<std::string>{"sound", "music"})) << Id(id);
+  }
 }
 
 TEST_F(GameScreens, TutorialAndHudLeaveThePointerToTheWorld) {
