@@ -21,6 +21,8 @@ target_link_options(
   "-sEXIT_RUNTIME=1"
   "-sFORCE_FILESYSTEM=1"
   "-lidbfs.js"
+  # The browser test reads the data folder (events, log) through the page.
+  "-sEXPORTED_RUNTIME_METHODS=['FS']"
   "--pre-js=${RM_WEB_SHELL}/pre.js"
   "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
   "--preload-file=${RM_FONT_DIR}/DejaVuSans.ttf@${RM_FONT_DIR}/DejaVuSans.ttf"
@@ -39,7 +41,7 @@ set_property(TARGET rungmark APPEND PROPERTY LINK_DEPENDS ${_content} "${RM_WEB_
 
 # The hand-written page beside the program.
 file(GLOB _page CONFIGURE_DEPENDS "${RM_WEB_SHELL}/*")
-list(FILTER _page EXCLUDE REGEX "/pre\\.js$")
+list(FILTER _page EXCLUDE REGEX "/(pre\\.js|sw\\.js\\.in)$")
 set(_copied "")
 foreach(_file ${_page} ${RM_NAV_WEB_PAGE_FILES})
   get_filename_component(_name "${_file}" NAME)
@@ -47,5 +49,18 @@ foreach(_file ${_page} ${RM_NAV_WEB_PAGE_FILES})
                      DEPENDS "${_file}" COMMENT "page: ${_name}")
   list(APPEND _copied "${RM_WEB_OUT}/${_name}")
 endforeach()
+# The service worker stores every file of the page for offline play.
+set(_files rungmark.js rungmark.wasm rungmark.data)
+foreach(_file ${_copied})
+  get_filename_component(_name "${_file}" NAME)
+  list(APPEND _files "${_name}")
+endforeach()
+set(RM_WEB_FILES "")
+foreach(_name ${_files})
+  string(APPEND RM_WEB_FILES "'${_name}', ")
+endforeach()
+string(REGEX REPLACE ", $" "" RM_WEB_FILES "${RM_WEB_FILES}")
+string(TIMESTAMP RM_WEB_STAMP "%Y%m%d%H%M%S" UTC)
+configure_file("${RM_WEB_SHELL}/sw.js.in" "${RM_WEB_OUT}/sw.js" @ONLY)
 add_custom_target(rungmark_page ALL DEPENDS ${_copied})
 add_dependencies(rungmark rungmark_page)

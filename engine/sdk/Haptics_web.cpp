@@ -19,7 +19,7 @@ bool Haptics::Rumble(uint16_t low, uint16_t high, uint32_t milliseconds) {
       static_cast<int>(std::max<uint32_t>(10, milliseconds * std::max<uint32_t>(strongest, 0x4000) / 0xFFFF));
   return EM_ASM_INT(
              {
-               if (typeof navigator == = 'undefined' || !navigator.vibrate) return 0;
+               if (!self.navigator || !navigator.vibrate) return 0;
                try {
                  return navigator.vibrate($0) ? 1 : 0;
                } catch (e) {

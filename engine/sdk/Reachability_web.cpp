@@ -7,7 +7,7 @@
 namespace Engine::Sdk {
 
 std::vector<NetworkInterfaceInfo> ListNetworkInterfaces() {
-  const bool online = EM_ASM_INT({ return (typeof navigator == = 'undefined' || navigator.onLine) ? 1 : 0; }) != 0;
+  const bool online = EM_ASM_INT({ return (!self.navigator || navigator.onLine) ? 1 : 0; }) != 0;
   return {NetworkInterfaceInfo{"browser", online, false, online}};
 }
 
