@@ -33,7 +33,7 @@ if [[ "${1:-}" == "--web" ]]; then
     # headers-only libraries the page shares with the desktop build, and the font
     nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
     # the browser test: Debian's Chromium driven by npm's puppeteer-core, and a server
-    chromium python3
+    chromium python3 curl
   )
   # npm comes with a node from elsewhere (nodesource); Debian's own node needs Debian's npm.
   command -v npm >/dev/null || PACKAGES+=(npm)
