@@ -43,18 +43,16 @@ add_library(SDL2::SDL2 INTERFACE IMPORTED)
 add_library(OpenGL::EGL INTERFACE IMPORTED)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# Navigation's browser side. engine/nav/web/nav_web.cmake sets
-#   RM_NAV_WEB_SOURCES     every source of rm_nav in this build (shared and browser side)
-#   RM_NAV_WEB_JS_LIBRARY  the JavaScript library files linked with --js-library
-# and may set
-#   RM_NAV_WEB_PRE_JS      JavaScript run before the game's (--pre-js)
-#   RM_NAV_WEB_PAGE_FILES  files the page needs beside rungmark.js (copied into build/web)
+# Navigation's browser side: engine/nav/web/nav_web.cmake gives
+#   rm_nav_web_library(<target> DEPS ...)  engine/nav's library with its browser sources
+#   rm_nav_web_module(<target> <folder>)   copies recast-navigation's module beside the page
+# and the link options (a --js-library, a --pre-js) come with the library.
 set(RM_NAV_WEB_CMAKE "${CMAKE_SOURCE_DIR}/engine/nav/web/nav_web.cmake" CACHE FILEPATH
     "the CMake snippet of navigation's browser side")
-if(EXISTS "${RM_NAV_WEB_CMAKE}")
-  include("${RM_NAV_WEB_CMAKE}")
+if(NOT EXISTS "${RM_NAV_WEB_CMAKE}")
+  message(FATAL_ERROR "the browser build needs navigation's browser side: no ${RM_NAV_WEB_CMAKE}")
 endif()
-if(NOT RM_NAV_WEB_SOURCES)
-  message(FATAL_ERROR "the browser build needs navigation's browser side: ${RM_NAV_WEB_CMAKE} "
-                      "(or RM_NAV_WEB_SOURCES) names its sources")
+include("${RM_NAV_WEB_CMAKE}")
+if(NOT COMMAND rm_nav_web_library OR NOT COMMAND rm_nav_web_module)
+  message(FATAL_ERROR "${RM_NAV_WEB_CMAKE} does not define rm_nav_web_library and rm_nav_web_module")
 endif()

@@ -27,30 +27,26 @@ target_link_options(
   "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
   "--preload-file=${RM_FONT_DIR}/DejaVuSans.ttf@${RM_FONT_DIR}/DejaVuSans.ttf"
   "--preload-file=${RM_FONT_DIR}/DejaVuSans-Bold.ttf@${RM_FONT_DIR}/DejaVuSans-Bold.ttf")
-foreach(_lib ${RM_NAV_WEB_JS_LIBRARY})
-  target_link_options(rungmark PRIVATE "--js-library=${_lib}")
-endforeach()
-foreach(_js ${RM_NAV_WEB_PRE_JS})
-  target_link_options(rungmark PRIVATE "--pre-js=${_js}")
-endforeach()
+# recast-navigation's module beside the page (its JavaScript is linked with rm_nav).
+rm_nav_web_module(rungmark "${RM_WEB_OUT}")
+set(RM_NAV_WEB_PAGE_MODULE recast-navigation/core.mjs recast-navigation/wasm.mjs)
 
 # A content edit repacks the data file.
 file(GLOB_RECURSE _content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
-set_property(TARGET rungmark APPEND PROPERTY LINK_DEPENDS ${_content} "${RM_WEB_SHELL}/pre.js"
-                                                          ${RM_NAV_WEB_JS_LIBRARY} ${RM_NAV_WEB_PRE_JS})
+set_property(TARGET rungmark APPEND PROPERTY LINK_DEPENDS ${_content} "${RM_WEB_SHELL}/pre.js")
 
 # The hand-written page beside the program.
 file(GLOB _page CONFIGURE_DEPENDS "${RM_WEB_SHELL}/*")
 list(FILTER _page EXCLUDE REGEX "/(pre\\.js|sw\\.js\\.in)$")
 set(_copied "")
-foreach(_file ${_page} ${RM_NAV_WEB_PAGE_FILES})
+foreach(_file ${_page})
   get_filename_component(_name "${_file}" NAME)
   add_custom_command(OUTPUT "${RM_WEB_OUT}/${_name}" COMMAND ${CMAKE_COMMAND} -E copy "${_file}" "${RM_WEB_OUT}/${_name}"
                      DEPENDS "${_file}" COMMENT "page: ${_name}")
   list(APPEND _copied "${RM_WEB_OUT}/${_name}")
 endforeach()
 # The service worker stores every file of the page for offline play.
-set(_files rungmark.js rungmark.wasm rungmark.data)
+set(_files rungmark.js rungmark.wasm rungmark.data ${RM_NAV_WEB_PAGE_MODULE})
 foreach(_file ${_copied})
   get_filename_component(_name "${_file}" NAME)
   list(APPEND _files "${_name}")
