@@ -4,7 +4,8 @@
 // result card shows, and checks the screenshots (the race drawn, not a blank
 // canvas), the console (no errors) and that a reload keeps the progress: the
 // events written before it are still there, and the next level started is the
-// level counter as the round left it.
+// level counter as the round left it. Last, a page whose content cannot be
+// fetched must say so on the page.
 //
 // node race.test.js <url> <folder for screenshots>   (scripts/web-test runs it)
 'use strict';
@@ -16,7 +17,7 @@ const {PNG} = require('./png');
 const url = process.argv[2];
 const shots = process.argv[3];
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-const phone = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+const phone = {width: 390, height: 844, deviceScaleFactor: +(process.env.RM_WEB_TEST_DPR || 2), isMobile: true, hasTouch: true};
 const roundSeconds = +(process.env.RM_WEB_ROUND_SECONDS || 150);
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -156,6 +157,17 @@ async function steer(page, seconds, done) {
     const errors = logs.filter((l) => l.type === 'error');
     for (const e of errors) console.log('     console error: ' + e.text);
     check(errors.length === 0, `the console has no errors (${errors.length})`);
+
+    // A page whose content cannot be fetched says so instead of showing a blank canvas.
+    const context = await browser.createBrowserContext();
+    const broken = await context.newPage();
+    await broken.setRequestInterception(true);
+    broken.on('request', (r) => r.url().endsWith('/rungmark.data') ? r.respond({status: 404, body: 'missing'}) : r.continue());
+    await broken.goto(url, {waitUntil: 'load'});
+    const message = await waitFor('the page to report the missing content', 30,
+                                  () => broken.evaluate(() => window.rungmarkFailed && document.getElementById('status').textContent));
+    check(/could not start/.test(message) && /rungmark\.data/.test(message), `without its content the page says: ${JSON.stringify(message)}`);
+    await context.close();
   } finally {
     await browser.close();
   }
