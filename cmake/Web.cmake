@@ -22,8 +22,9 @@ add_link_options(-fexceptions)
 include_directories(SYSTEM "${RM_WEB_DEPS}/include")
 # What Emscripten's own C++ library lacks (web/compat: <coroutine>, float <charconv>).
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
-# Its coroutines are the experimental ones, which clang 14 accepts with a warning.
-add_compile_options(-Wno-deprecated-experimental-coroutine)
+# Its coroutines are the experimental ones, which clang 14 accepts with a warning;
+# EM_ASM blocks name their arguments $0, $1, ... (after -Wpedantic, which warns of both).
+list(APPEND RM_WARNINGS -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
 
 add_library(PkgConfig::SQLITE3 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SQLITE3 INTERFACE "${RM_WEB_DEPS}/lib/libsqlite3.a")

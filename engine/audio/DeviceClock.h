@@ -18,7 +18,7 @@ class DeviceClock {
   std::optional<int64_t> Nanoseconds(ALCdevice* device) const;
 
  private:
-  void* _query = nullptr;  // the library's clock query, where it has one
+  [[maybe_unused]] void* _query = nullptr;  // the library's clock query (the desktop's side only)
 };
 
 }  // namespace Engine
