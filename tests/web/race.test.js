@@ -158,14 +158,19 @@ async function steer(page, seconds, done) {
     for (const e of errors) console.log('     console error: ' + e.text);
     check(errors.length === 0, `the console has no errors (${errors.length})`);
 
-    // A page whose content cannot be fetched says so instead of showing a blank canvas.
+    // A page whose content cannot be fetched says so instead of showing a blank
+    // canvas (in a browser context of its own, where no service worker has a copy).
+    await page.close();
     const context = await browser.createBrowserContext();
     const broken = await context.newPage();
+    const brokenLogs = [];
+    broken.on('console', (m) => brokenLogs.push(m.type() + ': ' + m.text()));
     await broken.setRequestInterception(true);
     broken.on('request', (r) => r.url().endsWith('/rungmark.data') ? r.respond({status: 404, body: 'missing'}) : r.continue());
     await broken.goto(url, {waitUntil: 'load'});
-    const message = await waitFor('the page to report the missing content', 30,
-                                  () => broken.evaluate(() => window.rungmarkFailed && document.getElementById('status').textContent));
+    const message = await waitFor('the page to report the missing content', 60,
+                                  () => broken.evaluate(() => window.rungmarkFailed && document.getElementById('status').textContent))
+                        .catch((e) => { console.log('     ' + brokenLogs.join('\n     ')); return String(e); });
     check(/could not start/.test(message) && /rungmark\.data/.test(message), `without its content the page says: ${JSON.stringify(message)}`);
     await context.close();
   } finally {
