@@ -3,7 +3,7 @@
 SHELL := /bin/bash
 ARGS ?=
 
-.PHONY: play test fresh-machine deps bench format format-check layer-check check asan fuzz soak
+.PHONY: play test fresh-machine deps bench format format-check layer-check check asan fuzz soak web serve web-test
 
 deps:
 	@scripts/install-deps.sh
@@ -17,6 +17,18 @@ test:
 
 fresh-machine:
 	@scripts/fresh-machine-check
+
+# The browser build in build/web/, served on 127.0.0.1:8080 (`make serve PORT=9000`),
+# and its test in headless Chromium.
+PORT ?= 8080
+web:
+	@scripts/web-build
+
+serve:
+	@scripts/web-serve $(PORT)
+
+web-test:
+	@scripts/web-test
 
 bench: deps
 	cmake --preset release

@@ -1,10 +1,19 @@
 # Helpers that keep each folder's CMakeLists to a line or two: a folder's
 # sources are globbed, so adding a file needs no CMake edit.
 
+# A platform part keeps one file per platform beside the shared one: Foo.cpp for
+# both, Foo_desktop.cpp and Foo_web.cpp for one each. A build compiles its own.
+if(EMSCRIPTEN)
+  set(RM_OTHER_PLATFORM desktop)
+else()
+  set(RM_OTHER_PLATFORM web)
+endif()
+
 # rm_library(<target> <folder> [DEPS <targets...>])
 function(rm_library target folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  list(FILTER _sources EXCLUDE REGEX "_${RM_OTHER_PLATFORM}\\.cpp$")
   file(GLOB _headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
   if(NOT _sources)
     # A layer that is only headers so far.

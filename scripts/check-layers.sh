@@ -19,6 +19,8 @@ declare -A OWNERS=(
   ['(GL/|GLES3/|EGL/|glad/)']='engine/render'
   ['nlohmann/']='engine/content'
   ['(AL/|stb/stb_vorbis)']='engine/audio'
+  # the browser sides of the platform parts (*_web.cpp), navigation's among them
+  ['emscripten']='engine/app engine/core engine/ecs engine/input engine/sdk engine/audio engine/nav'
 )
 
 fail=0

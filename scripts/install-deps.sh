@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package Rungmark needs to build, test and run.
 # Idempotent: only missing packages are installed. Without root it prints the
-# exact apt command to run and exits non-zero.
+# exact apt command to run and exits non-zero. With --web it installs what the
+# browser build and its test need instead (scripts/web-build, scripts/web-test).
 set -euo pipefail
 
 PACKAGES=(
@@ -25,6 +26,20 @@ PACKAGES=(
   # a real window without a display, for screenshot checks
   xvfb xauth
 )
+
+if [[ "${1:-}" == "--web" ]]; then
+  PACKAGES=(
+    build-essential cmake ninja-build git
+    # the compiler to WebAssembly; tclsh makes SQLite's amalgamation, dpkg-dev unpacks sources
+    emscripten tcl dpkg-dev
+    # headers-only libraries the page shares with the desktop build, and the font
+    nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
+    # the browser test: Debian's Chromium driven by npm's puppeteer-core, and a server
+    chromium python3 curl
+  )
+  # npm comes with a node from elsewhere (nodesource); Debian's own node needs Debian's npm.
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

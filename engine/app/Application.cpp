@@ -10,6 +10,7 @@
 #include "engine/anim/AnimationFiles.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/ContentSetup.h"
+#include "engine/app/MainLoop.h"
 #include "engine/app/Window.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/AssetLoader.h"
@@ -166,7 +167,7 @@ bool Application::OpenWindow() {
     Log::Error("Application: no window (" + error + "); run with --headless, or SDL_VIDEODRIVER=offscreen");
     return false;
   }
-  _window->SetEventListener([](const SDL_Event& event) { MainInput().HandleEvent(event); });
+  _window->SetEventListener([](const PlatformEvent& event) { MainInput().HandleEvent(event); });
   Input::OpenGamepads();
   MainInput().SetScreen(_window->DrawableWidth(), _window->DrawableHeight(), _window->PixelScale());
   return true;
@@ -328,15 +329,23 @@ int Application::Run() {
     return 1;
   }
   if (_startHook) _startHook(*this);
-  double last = RealTime();
-  while (!_quit && !g_stopSignal) {
-    double now = RealTime();
-    // Headless and offscreen runs step a fixed time so that they replay exactly.
-    bool fixedTime = !_window || _window->IsOffscreen();
-    Frame(fixedTime ? HeadlessFrameTime : now - last);
-    last = now;
-    if (_options.Frames && _framesRun >= *_options.Frames) break;
-  }
+  _lastFrameStart = RealTime();
+  RunMainLoop([this] { return LoopFrame(); }, [this] { Finish(); });
+  return _exitCode;
+}
+
+bool Application::LoopFrame() {
+  if (_quit || g_stopSignal) return false;
+  const double now = RealTime();
+  // Headless and offscreen runs step a fixed time so that they replay exactly.
+  const bool fixedTime = !_window || _window->IsOffscreen();
+  Frame(fixedTime ? HeadlessFrameTime : now - _lastFrameStart);
+  _lastFrameStart = now;
+  if (_options.Frames && _framesRun >= *_options.Frames) return false;
+  return !_quit && !g_stopSignal;
+}
+
+void Application::Finish() {
   Log::Info("Application: stopped after " + std::to_string(_framesRun) + " frames");
   Sdk::ShutdownSdks();  // queued analytics go out before the store closes
   // A run whose report is missing or cut short is a failed run, whatever it did.
@@ -352,7 +361,6 @@ int Application::Run() {
   Prefs::Close();
   Log::FlushAll();
   g_current = nullptr;
-  return _exitCode;
 }
 
 bool Application::WriteReport() const {
@@ -399,9 +407,11 @@ int RunProgram(int argc, const char* const* argv, std::function<void(Application
     RegisterEngineTypes();  // content can only be checked against the registered types
     return ValidateContentAndReport(parsed.Options.ContentDir, std::cout);
   }
-  Application app(std::move(parsed.Options));
-  app.SetStartHook(std::move(onStart));
-  return app.Run();
+  // On the heap: in the browser the main loop goes on after this call has been
+  // unwound (see MainLoop.h), so the application must not live on its stack.
+  auto app = std::make_unique<Application>(std::move(parsed.Options));
+  app->SetStartHook(std::move(onStart));
+  return app->Run();
 }
 
 }  // namespace Engine

@@ -84,6 +84,10 @@ class Application {
   // The sound device, unless headless; a machine without one plays silently.
   void OpenAudio();
   void Frame(double realDelta);
+  // One turn of the main loop: a frame at the real (or fixed) time step; false to stop.
+  bool LoopFrame();
+  // Stops the run: the report, then everything torn down in order and the store closed.
+  void Finish();
   // Window events into the input state and the clock; false when the window asked to close.
   bool PollWindow();
   // UI widgets first; a press the UI does not take goes to the object under it.
@@ -110,6 +114,7 @@ class Application {
   std::function<void(Application&)> _startHook;
   std::vector<std::shared_ptr<ILogSink>> _sinks;
   int64_t _framesRun = 0;
+  double _lastFrameStart = 0.0;
   bool _quit = false;
   int _exitCode = 0;
 };

@@ -1,21 +1,22 @@
-// The program's window and its GL context, on SDL2: portrait 540 x 960 by
-// default, resizable, high-DPI aware (the drawable may have more pixels than the
-// window has points), vsync where the driver allows it. With
-// SDL_VIDEODRIVER=offscreen the same code makes an invisible window on EGL
-// (Mesa's software renderer on a machine without a display), which is how
-// screenshots are taken in tests and on CI.
+// The program's window and its GL context. On the desktop (Window_desktop.cpp)
+// it is SDL2's: portrait 540 x 960 by default, resizable, high-DPI aware (the
+// drawable may have more pixels than the window has points), vsync where the
+// driver allows it. With SDL_VIDEODRIVER=offscreen the same code makes an
+// invisible window on EGL (Mesa's software renderer on a machine without a
+// display), which is how screenshots are taken in tests and on CI. In the
+// browser (Window_web.cpp) it is the page's canvas with a WebGL 2 context, sized
+// to the canvas at the device's pixel ratio.
 //
 // The main loop calls PollEvents() once per frame and reads what happened (quit,
-// focus, resize); every raw SDL event is also handed to the listener, for the
-// input layer.
+// focus, resize); every raw platform event is also handed to the listener, for
+// the input layer.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
-union SDL_Event;
-struct SDL_Window;
+#include "engine/input/PlatformEvent.h"
 
 namespace Engine {
 
@@ -40,7 +41,7 @@ struct WindowEvents {
 
 class Window {
  public:
-  using EventListener = std::function<void(const SDL_Event&)>;
+  using EventListener = std::function<void(const PlatformEvent&)>;
   using GlFunctionLoader = void* (*)(const char* name);
 
   // Null, with the reason in `error`, when SDL has no video or the GL context
@@ -68,14 +69,17 @@ class Window {
 
   void SwapBuffers();
   void MakeCurrent();
-  // SDL's GL function lookup, for code that loads GL entry points itself.
+  // The platform's GL function lookup, for code that loads GL entry points itself.
   static GlFunctionLoader FunctionLoader();
 
- private:
-  Window() = default;
+  // The platform's handles (SDL's window and context, or the page's WebGL context
+  // and event queue); only the platform's side of this class knows them.
+  struct Native;
 
-  SDL_Window* _window = nullptr;
-  void* _context = nullptr;
+ private:
+  Window();
+
+  std::unique_ptr<Native> _native;
   bool _offscreen = false;
   bool _hasFocus = true;
   bool _gles = false;

@@ -2,11 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "engine/audio/DeviceClock.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -18,7 +18,7 @@ struct Audio::Device {
   ALuint MusicSource = 0;
   std::map<std::string, ALuint, std::less<>> Buffers;
   // The device's own clock, where the library has it (OpenAL Soft does).
-  LPALCGETINTEGER64VSOFT GetInteger64 = nullptr;
+  DeviceClock Clock;
   std::chrono::steady_clock::time_point OpenedAt;
   std::vector<int> PausedVoices;  // cue voices that were playing when the pause came
   bool MusicWasPlaying = false;
@@ -56,10 +56,7 @@ bool Audio::Open(std::string* error) {
     if (error) *error = "the audio device gave no voices";
     return false;
   }
-  if (alcIsExtensionPresent(device->Handle, "ALC_SOFT_device_clock") == ALC_TRUE) {
-    device->GetInteger64 =
-        reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device->Handle, "alcGetInteger64vSOFT"));
-  }
+  device->Clock = DeviceClock::Of(device->Handle);
   device->OpenedAt = std::chrono::steady_clock::now();
   const ALCchar* name = alcGetString(device->Handle, ALC_DEVICE_SPECIFIER);
   Log::Info(std::string("Audio: playing on ") + (name ? name : "the default device"));
@@ -233,11 +230,8 @@ void Audio::StopCues() {
 
 double Audio::DeviceSeconds() const {
   if (!_device) return 0.0;
-  if (_device->GetInteger64 != nullptr) {
-    ALCint64SOFT nanoseconds = 0;
-    _device->GetInteger64(_device->Handle, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
-    return static_cast<double>(nanoseconds) * 1e-9;
-  }
+  if (const auto nanoseconds = _device->Clock.Nanoseconds(_device->Handle))
+    return static_cast<double>(*nanoseconds) * 1e-9;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - _device->OpenedAt).count();
 }
 

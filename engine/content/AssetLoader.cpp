@@ -36,6 +36,12 @@ AssetHandle AssetLoader::Load(const std::string& address) {
     op->Fail("the asset loader is shut down");
     return AssetHandle(op);
   }
+#if RM_SINGLE_THREADED
+  // A build without threads (the browser page) loads in the caller's frame.
+  lock.unlock();
+  Run(*op);
+  return AssetHandle(op);
+#endif
   // Started on first use, so programs that never load by address have no extra thread.
   if (!_worker.joinable()) _worker = std::thread([this] { Work(); });
   _queue.push_back(op);

@@ -2,7 +2,8 @@
 // Load() hands back a handle at once; the worker reads and checks the file, runs
 // the post-load steps a higher layer added, and publishes the result to the
 // handle. Only plain data is built there: instantiating the result is left to
-// the main thread.
+// the main thread. A build without threads (RM_SINGLE_THREADED, the browser's)
+// does the same work inside Load() instead.
 //
 // An address is a name from project/addresses.json ("Level_1" ->
 // "levels/level_1.json") or, when it is not there, a content path.

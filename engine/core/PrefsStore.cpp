@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MoveAside.h"
+#include "engine/core/Paths.h"
 
 namespace Engine {
 
@@ -423,6 +424,7 @@ bool PrefsStore::Flush() {
     _writeFailing = true;
     return false;
   }
+  Paths::DataWritten();
   if (_writeFailing) Log::Info(std::string(kTag) + "writing to " + PathText(_file) + " works again");
   _writeFailing = false;
   _dirty.clear();

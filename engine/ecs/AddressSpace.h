@@ -7,6 +7,15 @@
 
 namespace Engine::Ecs::Detail {
 
+// The entities a world holds at most unless configured otherwise: a million on
+// the desktop, where reserving costs address space only; fewer in the browser,
+// whose whole memory is 4 GB of address space.
+#ifdef __EMSCRIPTEN__
+inline constexpr int DefaultMaxEntities = 1 << 16;
+#else
+inline constexpr int DefaultMaxEntities = 1 << 20;
+#endif
+
 // The size that Reserve and Commit round to.
 size_t SystemPageSize();
 // Fails loudly (RM_ASSERT) when the system refuses the reservation.

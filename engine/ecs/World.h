@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
+#include "engine/ecs/AddressSpace.h"
 #include "engine/ecs/Component.h"
 #include "engine/ecs/Entity.h"
 #include "engine/ecs/EntityTable.h"
@@ -28,7 +29,7 @@ struct WorldConfig {
   // The most entities alive at once (freed ids are reused). Each pool reserves
   // address space for this many values when it is made; memory comes only as
   // ids are used. Going past it is a programmer error.
-  int MaxEntities = 1 << 20;
+  int MaxEntities = Detail::DefaultMaxEntities;
   int ComponentTypes = 128;
   // Unused: a pool's storage is sized by MaxEntities. Kept so that existing configurations compile.
   int PoolSlots = 512;

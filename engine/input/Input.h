@@ -1,8 +1,8 @@
 // The primary pointer (left mouse button, or the first finger on a touch device) and
-// the screen size, as the game reads them each frame. Fed from SDL events, or from an
-// input script that replaces the device so a run replays exactly. Arrow keys, WASD
-// and a gamepad's left stick drive the same pointer as a drag (see VirtualStick);
-// Escape, the phone's back button and the pad's Start button read as "back".
+// the screen size, as the game reads them each frame. Fed from the window's events
+// (SDL's on the desktop, the page's in the browser), or from an input script that replaces the device so a run replays
+// exactly. Arrow keys, WASD and a gamepad's left stick drive the same pointer as a drag (see VirtualStick); Escape, the
+// phone's back button and the pad's Start button read as "back".
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/PlatformEvent.h"
 #include "engine/input/VirtualStick.h"
-
-union SDL_Event;
 
 namespace Engine {
 
@@ -32,9 +31,9 @@ class Input {
   // The window's drawable size in pixels and its pixels per window point, so SDL's
   // top-left window points become bottom-left pixels.
   void SetScreen(int drawableWidth, int drawableHeight, float pixelScale);
-  // Mouse, touch, key, game controller and focus events of the window; ignored while
-  // a script drives the pointer.
-  void HandleEvent(const SDL_Event& event);
+  // Mouse, touch, key, game controller and focus events of the window (SDL's on the
+  // desktop, the page's in the browser); ignored while a script drives the pointer.
+  void HandleEvent(const PlatformEvent& event);
 
   // Game controllers send their events once opened: this starts SDL's controller
   // support, after which every pad plugged in (or already there) is opened as it
@@ -78,8 +77,12 @@ class Input {
   enum class Source { None, Mouse, Finger, Stick };
 
   void ApplyScriptFrame();
-  void HandleKey(const SDL_Event& event);
-  void HandleController(const SDL_Event& event);
+  void HandleKey(const PlatformEvent& event);
+#ifndef __EMSCRIPTEN__
+  void HandleController(const PlatformEvent& event);
+#endif
+  // The window lost focus (or the page was hidden): nothing stays held.
+  void ReleaseAll();
   // Presses, moves or releases the pointer to match the stick.
   void SyncStick();
 

@@ -1,6 +1,8 @@
 #include "engine/render/UiPass.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
@@ -130,17 +132,17 @@ bool UiPass::EnsureFont() {
     _fontFailed = true;
     return false;
   }
-  // One channel uploaded, read as white with the distance field in alpha, so
-  // one shader reads glyphs and solid texels alike.
+  // Uploaded as white with the distance field in alpha, so one shader reads
+  // glyphs and solid texels alike. Spelt out in RGBA rather than swizzled from
+  // one channel: WebGL 2 has no texture swizzle.
+  const std::vector<uint8_t>& field = _font->Atlas();
+  std::vector<uint8_t> texels(field.size() * 4, 255);
+  for (size_t i = 0; i < field.size(); ++i) texels[i * 4 + 3] = field[i];
   glGenTextures(1, &_atlas);
   glBindTexture(GL_TEXTURE_2D, _atlas);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font->AtlasWidth(), _font->AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               _font->Atlas().data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _font->AtlasWidth(), _font->AtlasHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,5 +1,6 @@
 // Haptic feedback: short impact taps and a success pattern. A phone would vibrate;
-// on the desktop an attached game controller rumbles, and without one nothing
+// in the browser the phone does (Haptics_web.cpp); on the desktop an attached game
+// controller rumbles (Haptics_desktop.cpp), and without one nothing
 // happens. Every call is kept in a history so tests and the log can see it.
 #pragma once
 
@@ -22,7 +23,7 @@ struct HapticOptions {
 struct HapticEvent {
   HapticPattern Pattern = HapticPattern::Impact;
   ImpactStyle Style = ImpactStyle::Medium;  // impacts only
-  bool Rumbled = false;                     // a controller took it
+  bool Rumbled = false;                     // a controller (or the phone) took it
   friend bool operator==(const HapticEvent&, const HapticEvent&) = default;
 };
 
@@ -47,7 +48,8 @@ class Haptics {
   bool DeviceEnabled() const { return _deviceEnabled; }
 
  private:
-  // Rumbles the first attached controller; false when there is none.
+  // Rumbles the first attached controller (vibrates the phone in the browser);
+  // false when there is none.
   bool Rumble(uint16_t low, uint16_t high, uint32_t milliseconds);
   bool OpenController();
   void Record(HapticEvent event);

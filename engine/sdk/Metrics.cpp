@@ -164,6 +164,7 @@ bool MetricsReporter::Append(const std::string& text) {
   const int savedErrno = errno;
   ::close(fd);
   if (!ok) return fail(p + ": " + std::strerror(savedErrno));
+  Paths::DataWritten();
   return true;
 }
 

@@ -1,5 +1,6 @@
 // The machine's network state, as a phone's reachability check would give it:
-// connected while a non-loopback interface is up and holds an address.
+// connected while a non-loopback interface is up and holds an address. In the
+// browser the one interface is the browser's own online state.
 #pragma once
 
 #include <string>

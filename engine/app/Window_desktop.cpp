@@ -8,6 +8,12 @@
 #include "engine/core/Log.h"
 
 namespace Engine {
+
+struct Window::Native {
+  SDL_Window* Handle = nullptr;
+  SDL_GLContext Context = nullptr;
+};
+
 namespace {
 
 void SetContextAttributes(bool gles) {
@@ -43,20 +49,20 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   if (options.HighDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (w->_offscreen) flags |= SDL_WINDOW_HIDDEN;
   SetContextAttributes(options.Gles);
-  w->_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
-                                options.Height, flags);
-  if (w->_window == nullptr) {
+  w->_native->Handle = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.Width, options.Height, flags);
+  if (w->_native->Handle == nullptr) {
     const std::string why = std::string("no window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail(why);
   }
-  w->_context = SDL_GL_CreateContext(w->_window);
-  if (w->_context == nullptr) {
+  w->_native->Context = SDL_GL_CreateContext(w->_native->Handle);
+  if (w->_native->Context == nullptr) {
     const std::string why =
         std::string("no ") + (options.Gles ? "GLES 3.0" : "GL 3.3 core") + " context: " + SDL_GetError();
     return fail(why);  // the destructor closes the window
   }
-  SDL_GL_MakeCurrent(w->_window, w->_context);
+  SDL_GL_MakeCurrent(w->_native->Handle, w->_native->Context);
   LeakCheck::KeepLoadedLibraries();  // the driver is loaded now
   if (!w->_offscreen) {
     // Adaptive sync first (a late frame shows at once instead of waiting a whole
@@ -65,41 +71,43 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
       SDL_GL_SetSwapInterval(0);
     }
   }
-  SDL_GL_GetDrawableSize(w->_window, &w->_lastDrawableWidth, &w->_lastDrawableHeight);
+  SDL_GL_GetDrawableSize(w->_native->Handle, &w->_lastDrawableWidth, &w->_lastDrawableHeight);
   Log::Info("Window: " + std::to_string(w->_lastDrawableWidth) + "x" + std::to_string(w->_lastDrawableHeight) +
             (w->_offscreen ? " offscreen" : "") + (options.Gles ? ", GLES 3.0" : ", GL 3.3 core"));
   return w;
 }
 
+Window::Window() : _native(std::make_unique<Native>()) {}
+
 Window::~Window() {
-  if (_context != nullptr) SDL_GL_DeleteContext(_context);
-  if (_window != nullptr) {
-    SDL_DestroyWindow(_window);
+  if (_native->Context != nullptr) SDL_GL_DeleteContext(_native->Context);
+  if (_native->Handle != nullptr) {
+    SDL_DestroyWindow(_native->Handle);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 }
 
 int Window::Width() const {
   int w = 0;
-  SDL_GetWindowSize(_window, &w, nullptr);
+  SDL_GetWindowSize(_native->Handle, &w, nullptr);
   return w;
 }
 
 int Window::Height() const {
   int h = 0;
-  SDL_GetWindowSize(_window, nullptr, &h);
+  SDL_GetWindowSize(_native->Handle, nullptr, &h);
   return h;
 }
 
 int Window::DrawableWidth() const {
   int w = 0;
-  SDL_GL_GetDrawableSize(_window, &w, nullptr);
+  SDL_GL_GetDrawableSize(_native->Handle, &w, nullptr);
   return w;
 }
 
 int Window::DrawableHeight() const {
   int h = 0;
-  SDL_GL_GetDrawableSize(_window, nullptr, &h);
+  SDL_GL_GetDrawableSize(_native->Handle, nullptr, &h);
   return h;
 }
 
@@ -113,7 +121,7 @@ WindowEvents Window::PollEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) out.Quit = true;
-    if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(_window)) {
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(_native->Handle)) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           out.Quit = true;
@@ -136,7 +144,7 @@ WindowEvents Window::PollEvents() {
   // resize event (moving to a screen of another density).
   int w = 0;
   int h = 0;
-  SDL_GL_GetDrawableSize(_window, &w, &h);
+  SDL_GL_GetDrawableSize(_native->Handle, &w, &h);
   if (w != _lastDrawableWidth || h != _lastDrawableHeight) {
     _lastDrawableWidth = w;
     _lastDrawableHeight = h;
@@ -145,9 +153,9 @@ WindowEvents Window::PollEvents() {
   return out;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+void Window::SwapBuffers() { SDL_GL_SwapWindow(_native->Handle); }
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(_native->Handle, _native->Context); }
 
 Window::GlFunctionLoader Window::FunctionLoader() { return &SDL_GL_GetProcAddress; }
 
