@@ -29,6 +29,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlLibrary.h"
 #include "engine/render/ParticlePass.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderTypes.h"
@@ -194,6 +195,10 @@ bool Application::StartRenderer() {
     options = RendererOptions::From(*quality);
     Log::Info("Application: render quality " + name + " (" + std::to_string(quality->MsaaSamples) +
               "x multisampling, " + std::to_string(quality->ShadowMapSize) + " shadow map)");
+  }
+  if (std::string why; !GlLibrary::Load(&why)) {
+    Log::Error("Application: no GL (" + why + ")");
+    return false;
   }
   _renderer = std::make_unique<Renderer>(options);
   if (!_renderer->IsReady()) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputRecorder.h"
+#include "engine/input/SdlLibrary.h"
 
 namespace Engine {
 namespace {
@@ -249,6 +250,10 @@ void Input::SyncStick() {
 
 void Input::OpenGamepads() {
   if (g_gamepadsOpen) return;
+  if (std::string why; !SdlLibrary::Load(&why)) {
+    Log::Info("Input: no gamepad support (" + why + "); keys and touch still steer");
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Info(std::string("Input: no gamepad support (") + SDL_GetError() + "); keys and touch still steer");
     return;
