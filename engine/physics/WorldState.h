@@ -141,6 +141,16 @@ struct TouchingPair {
 
 struct WorldState {
   WorldState(PhysicsWorld& owner, Scene& scene, PhysicsLayers layers);
+  // Bullet's pools of contact manifolds and collision algorithms are written
+  // through when the world is made, so their size is paid in page faults at every
+  // start. The busiest course we have (12 runners, 200 planks) peaks near 220
+  // manifolds; past the pools Bullet allocates from the heap, with the same results.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
   ~WorldState();
   WorldState(const WorldState&) = delete;
   WorldState& operator=(const WorldState&) = delete;
@@ -187,7 +197,7 @@ struct WorldState {
   Vec3 Gravity{0.0f, -9.81f, 0.0f};
   float LastDt = 1.0f / 60.0f;
 
-  btDefaultCollisionConfiguration Config;
+  btDefaultCollisionConfiguration Config{PoolSizes()};
   btCollisionDispatcher Dispatcher;
   btDbvtBroadphase Broadphase;
   btSequentialImpulseConstraintSolver Solver;
