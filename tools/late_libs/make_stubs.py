@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the lists of SDL, OpenAL and GL functions that the engine calls through
 its late-bound libraries (engine/input/SdlFunctions.inc, engine/audio/AlFunctions.inc,
-engine/render/GlFunctions.inc): every function of the library that engine/ calls,
+engine/render/GlFunctions.inc): every function of the library that engine/ (or a test or benchmark over it) calls,
 with its prototype taken from the installed headers. Run it from the source tree
 after the engine starts calling another function of these libraries:
 
@@ -26,10 +26,11 @@ LIBRARIES = [
 
 def called_names(pattern):
     names = set()
-    for path in (ROOT / "engine").rglob("*"):
-        if path.suffix not in (".cpp", ".h") or not path.is_file():
-            continue
-        names.update(re.findall(pattern, path.read_text()))
+    for folder in ("engine", "tests", "bench"):
+        for path in (ROOT / folder).rglob("*"):
+            if path.suffix not in (".cpp", ".h") or not path.is_file():
+                continue
+            names.update(re.findall(pattern, path.read_text()))
     return names
 
 
