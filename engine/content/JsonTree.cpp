@@ -26,6 +26,9 @@ class Builder final : public nlohmann::json_sax<ContentJson::Json> {
   }
   bool start_array(std::size_t) override {
     auto array = std::make_shared<Array>();
+    // Most arrays of our files are short (a key's time and values): room for them
+    // at once saves the growing steps.
+    array->reserve(4);
     Array* inside = array.get();
     Put(Value{std::move(array)});
     _open.push_back({inside, nullptr});
