@@ -77,7 +77,9 @@ TEST(JsonTree, RefusesWhatTheContentReaderRefuses) {
     EXPECT_FALSE(JsonTree::Parse(c.Text, "bad.json", root, errors)) << c.Text;
     ASSERT_EQ(errors.size(), 1u) << c.Text;
     EXPECT_EQ(errors[0].File, "bad.json");
-    if (!c.Pointer.empty()) EXPECT_EQ(errors[0].Pointer, c.Pointer) << c.Text;
+    if (!c.Pointer.empty()) {
+      EXPECT_EQ(errors[0].Pointer, c.Pointer) << c.Text;
+    }
     EXPECT_NE(errors[0].Message.find(c.Message), std::string::npos) << errors[0].Message;
     // The content reader's own tree refuses the same text with the same error.
     ContentErrors same;
