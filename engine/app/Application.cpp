@@ -9,6 +9,7 @@
 
 #include "engine/anim/AnimationFiles.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/ClipCache.h"
 #include "engine/app/ContentSetup.h"
 #include "engine/app/Window.h"
 #include "engine/audio/Audio.h"
@@ -101,6 +102,8 @@ bool Application::SetUp() {
     _sinks.push_back(std::make_shared<RepeatCollapsingSink>(std::make_shared<FileSink>(*dataDir / "rungmark.log")));
   }
   for (const auto& sink : _sinks) Log::AddSink(sink);
+  // Parsed clips are kept beside the store, like the glyph atlas.
+  ClipCache::SetFolder(dataDir ? std::optional(*dataDir / "cache" / "clips") : std::nullopt);
   if (dataDir) {
     Prefs::OpenDefault(*dataDir);
   } else {
