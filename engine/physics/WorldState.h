@@ -143,12 +143,13 @@ struct WorldState {
   WorldState(PhysicsWorld& owner, Scene& scene, PhysicsLayers layers);
   // Bullet's pools of contact manifolds and collision algorithms are written
   // through when the world is made, so their size is paid in page faults at every
-  // start. The busiest course we have (12 runners, 200 planks) peaks near 220
-  // manifolds; past the pools Bullet allocates from the heap, with the same results.
+  // start (4096 each by default: a fifth of a headless start). Our shipped courses
+  // peak near 90 manifolds and the 12-runner, 200-plank bench course near 220;
+  // past the pools Bullet allocates from the heap, with the same results.
   static btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
   }
   ~WorldState();
