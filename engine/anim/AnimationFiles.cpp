@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ClipCache.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentLimits.h"
 #include "engine/content/ContentRoot.h"
@@ -103,6 +104,19 @@ void CheckFieldTarget(Reader& r, const Value& v, const std::string& at, Animatio
     r.Fail(JsonTree::Join(at, "field"),
            track.Component + " has no " + std::string(ToString(wanted)) + " field \"" + track.Field + "\"");
   }
+}
+
+// A kept clip was checked against the component types of the run that parsed it;
+// this run must know the same ones, or the clip is read again to say what is missing.
+bool TargetsRegistered(const AnimationClip& clip) {
+  for (const AnimationTrack& track : clip.Tracks) {
+    if (track.Property != TrackProperty::Float && track.Property != TrackProperty::Color) continue;
+    const TypeDescriptor<SceneComponent>* type = ComponentTypes().Find(track.Component);
+    const FieldInfo<SceneComponent>* field = type != nullptr ? type->FindField(track.Field) : nullptr;
+    const FieldKind wanted = track.Property == TrackProperty::Float ? FieldKind::Float : FieldKind::Color;
+    if (field == nullptr || field->Kind != wanted || field->IsList) return false;
+  }
+  return true;
 }
 
 void ReadTrack(Reader& r, const Value& v, const std::string& at, AnimationClip& clip) {
@@ -215,6 +229,7 @@ void ReadCondition(Reader& r, const Value& v, const std::string& at, const Anima
 
 std::shared_ptr<AnimationClip> ReadAnimationClip(std::string_view text, const std::string& file,
                                                  ContentErrors& errors) {
+  if (auto cached = ClipCache::Find(text); cached != nullptr && TargetsRegistered(*cached)) return cached;
   const size_t before = errors.size();
   Value root;
   if (!ReadRoot(text, file, errors, root)) return nullptr;
@@ -230,7 +245,9 @@ std::shared_ptr<AnimationClip> ReadAnimationClip(std::string_view text, const st
   if (const JsonTree::Array* tracks = r.Array(root, "tracks", "", true)) {
     for (size_t i = 0; i < tracks->size(); ++i) ReadTrack(r, (*tracks)[i], JsonTree::Join("/tracks", i), *clip);
   }
-  return errors.size() == before ? clip : nullptr;
+  if (errors.size() != before) return nullptr;
+  ClipCache::Store(text, *clip);
+  return clip;
 }
 
 std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view text, const std::string& file,

@@ -9,6 +9,7 @@
 
 #include "engine/anim/AnimationFiles.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/ClipCache.h"
 #include "engine/app/ContentSetup.h"
 #include "engine/app/MainLoop.h"
 #include "engine/app/Window.h"
@@ -30,6 +31,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlLibrary.h"
 #include "engine/render/ParticlePass.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderTypes.h"
@@ -101,6 +103,8 @@ bool Application::SetUp() {
     _sinks.push_back(std::make_shared<RepeatCollapsingSink>(std::make_shared<FileSink>(*dataDir / "rungmark.log")));
   }
   for (const auto& sink : _sinks) Log::AddSink(sink);
+  // Parsed clips are kept beside the store, like the glyph atlas.
+  ClipCache::SetFolder(dataDir ? std::optional(*dataDir / "cache" / "clips") : std::nullopt);
   if (dataDir) {
     Prefs::OpenDefault(*dataDir);
   } else {
@@ -195,6 +199,10 @@ bool Application::StartRenderer() {
     options = RendererOptions::From(*quality);
     Log::Info("Application: render quality " + name + " (" + std::to_string(quality->MsaaSamples) +
               "x multisampling, " + std::to_string(quality->ShadowMapSize) + " shadow map)");
+  }
+  if (std::string why; !GlLibrary::Load(&why)) {
+    Log::Error("Application: no GL (" + why + ")");
+    return false;
   }
   _renderer = std::make_unique<Renderer>(options);
   if (!_renderer->IsReady()) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/LeakCheck.h"
 #include "engine/core/Log.h"
+#include "engine/input/SdlLibrary.h"
 
 namespace Engine {
 
@@ -37,6 +38,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (error != nullptr) *error = why;
     return nullptr;
   };
+  if (std::string why; !SdlLibrary::Load(&why)) return fail(why);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL has no video: ") + SDL_GetError());
 
   std::unique_ptr<Window> w(new Window());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/audio/AlLibrary.h"
 #include "engine/audio/DeviceClock.h"
 #include "engine/core/Log.h"
 
@@ -29,6 +30,7 @@ Audio::~Audio() { Close(); }
 
 bool Audio::Open(std::string* error) {
   if (_device) return true;
+  if (!AlLibrary::Load(error)) return false;
   auto device = std::make_unique<Device>();
   device->Handle = alcOpenDevice(nullptr);
   if (device->Handle == nullptr) {

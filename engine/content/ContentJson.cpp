@@ -92,27 +92,72 @@ class CheckingPass final : public nlohmann::json_sax<Json> {
   std::optional<ContentError> _error;
 };
 
-}  // namespace
+// Hands each event to the checks first and to `Sink` (a tree builder) only when
+// they pass, so a file is read once: checked and built in the same pass.
+template <class Sink>
+class CheckedSax {
+ public:
+  CheckedSax(CheckingPass& check, Sink& sink) : _check(check), _sink(sink) {}
 
-std::optional<Json> Parse(std::string_view text, const std::string& file, ContentErrors& errors) {
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  bool null() { return _check.null() && _sink.null(); }
+  bool boolean(bool b) { return _check.boolean(b) && _sink.boolean(b); }
+  bool number_integer(number_integer_t n) { return _check.number_integer(n) && _sink.number_integer(n); }
+  bool number_unsigned(number_unsigned_t n) { return _check.number_unsigned(n) && _sink.number_unsigned(n); }
+  bool number_float(number_float_t n, const string_t& s) {
+    return _check.number_float(n, s) && _sink.number_float(n, s);
+  }
+  bool string(string_t& s) { return _check.string(s) && _sink.string(s); }
+  bool binary(binary_t& b) { return _check.binary(b) && _sink.binary(b); }
+  bool start_object(std::size_t n) { return _check.start_object(n) && _sink.start_object(n); }
+  bool start_array(std::size_t n) { return _check.start_array(n) && _sink.start_array(n); }
+  bool end_object() { return _check.end_object() && _sink.end_object(); }
+  bool end_array() { return _check.end_array() && _sink.end_array(); }
+  bool key(string_t& k) { return _check.key(k) && _sink.key(k); }
+  bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& ex) {
+    return _check.parse_error(at, token, ex);
+  }
+
+ private:
+  CheckingPass& _check;
+  Sink& _sink;
+};
+
+template <class Sink>
+bool CheckedParse(std::string_view text, const std::string& file, Sink& sink, ContentErrors& errors) {
   if (text.size() > ContentLimits::MaxFileBytes) {
     errors.push_back({file, "",
                       "the file is " + std::to_string(text.size()) + " bytes; the limit is " +
                           std::to_string(ContentLimits::MaxFileBytes) + " bytes (8 MiB)"});
-    return std::nullopt;
+    return false;
   }
   CheckingPass check(file);
-  const bool ok = Json::sax_parse(text.data(), text.data() + text.size(), &check);
+  CheckedSax<Sink> both(check, sink);
+  const bool ok = Json::sax_parse(text.data(), text.data() + text.size(), &both);
   if (!ok || check.Error()) {
     errors.push_back(check.Error().value_or(ContentError{file, "", "malformed JSON"}));
-    return std::nullopt;
+    return false;
   }
-  try {
-    return Json::parse(text.data(), text.data() + text.size());
-  } catch (const std::exception& e) {
-    errors.push_back({file, "", std::string("malformed JSON: ") + e.what()});
-    return std::nullopt;
-  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Json> Parse(std::string_view text, const std::string& file, ContentErrors& errors) {
+  // The library's own tree builder, as Json::parse uses it; errors are ours to report.
+  Json out;
+  nlohmann::detail::json_sax_dom_parser<Json> builder(out, false);
+  if (!CheckedParse(text, file, builder, errors)) return std::nullopt;
+  return out;
+}
+
+bool ParseInto(std::string_view text, const std::string& file, nlohmann::json_sax<Json>& sink, ContentErrors& errors) {
+  return CheckedParse(text, file, sink, errors);
 }
 
 std::optional<Json> ReadFile(const ContentRoot& root, const std::string& file, ContentErrors& errors) {

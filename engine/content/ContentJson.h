@@ -26,6 +26,9 @@ using Json = nlohmann::ordered_json;
 // too deeply nested or has a key twice in one object.
 std::optional<Json> ReadFile(const ContentRoot& root, const std::string& file, ContentErrors& errors);
 std::optional<Json> Parse(std::string_view text, const std::string& file, ContentErrors& errors);
+// The same checks, in one pass that hands every value to `sink` as it is read (for
+// readers that build trees of their own); false, with errors, where Parse is null.
+bool ParseInto(std::string_view text, const std::string& file, nlohmann::json_sax<Json>& sink, ContentErrors& errors);
 
 // RFC 6901: "~" becomes "~0" and "/" becomes "~1".
 std::string Join(std::string_view pointer, std::string_view key);

@@ -5,26 +5,68 @@
 namespace Engine::JsonTree {
 namespace {
 
-Value Convert(const ContentJson::Json& json) {
-  Value out;
-  if (json.is_boolean()) {
-    out.Data = json.get<bool>();
-  } else if (json.is_number()) {
-    out.Data = json.get<double>();
-  } else if (json.is_string()) {
-    out.Data = json.get<std::string>();
-  } else if (json.is_array()) {
-    auto array = std::make_shared<Array>();
-    array->reserve(json.size());
-    for (const auto& item : json) array->push_back(Convert(item));
-    out.Data = std::move(array);
-  } else if (json.is_object()) {
+// Builds the tree while the content reader checks the text, in one pass.
+class Builder final : public nlohmann::json_sax<ContentJson::Json> {
+ public:
+  explicit Builder(Value& root) : _root(root) {}
+
+  bool null() override { return Put(Value{}); }
+  bool boolean(bool b) override { return Put(Value{b}); }
+  bool number_integer(number_integer_t n) override { return Put(Value{static_cast<double>(n)}); }
+  bool number_unsigned(number_unsigned_t n) override { return Put(Value{static_cast<double>(n)}); }
+  bool number_float(number_float_t n, const string_t&) override { return Put(Value{static_cast<double>(n)}); }
+  bool string(string_t& s) override { return Put(Value{std::move(s)}); }
+  bool binary(binary_t&) override { return false; }  // JSON text has none
+  bool start_object(std::size_t) override {
     auto object = std::make_shared<Object>();
-    for (const auto& [key, item] : json.items()) object->emplace_back(key, Convert(item));
-    out.Data = std::move(object);
+    Object* inside = object.get();
+    Put(Value{std::move(object)});
+    _open.push_back({nullptr, inside});
+    return true;
   }
-  return out;
-}
+  bool start_array(std::size_t) override {
+    auto array = std::make_shared<Array>();
+    // Most arrays of our files are short (a key's time and values): room for them
+    // at once saves the growing steps.
+    array->reserve(4);
+    Array* inside = array.get();
+    Put(Value{std::move(array)});
+    _open.push_back({inside, nullptr});
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& k) override {
+    _key = std::move(k);
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  struct Open {
+    Array* IsArray = nullptr;
+    Object* IsObject = nullptr;
+  };
+
+  bool Put(Value v) {
+    if (_open.empty()) {
+      _root = std::move(v);
+    } else if (Array* a = _open.back().IsArray) {
+      a->push_back(std::move(v));
+    } else {
+      _open.back().IsObject->emplace_back(std::move(_key), std::move(v));
+    }
+    return true;
+  }
+  bool Close() {
+    _open.pop_back();
+    return true;
+  }
+
+  Value& _root;
+  std::vector<Open> _open;
+  std::string _key;
+};
 
 }  // namespace
 
@@ -57,9 +99,10 @@ std::string Value::Describe() const {
 }
 
 bool Parse(std::string_view text, const std::string& file, Value& out, ContentErrors& errors) {
-  std::optional<ContentJson::Json> json = ContentJson::Parse(text, file, errors);
-  if (!json) return false;
-  out = Convert(*json);
+  Value root;
+  Builder builder(root);
+  if (!ContentJson::ParseInto(text, file, builder, errors)) return false;
+  out = std::move(root);
   return true;
 }
 

@@ -55,21 +55,13 @@ float MoveTowards(float current, float target, float maxDelta) {
   return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float Magnitude(const Vec3& v) { return std::sqrt(SqrMagnitude(v)); }
-float SqrMagnitude(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 float Magnitude(const Vec2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
-Vec3 Normalize(const Vec3& v) {
-  float length = Magnitude(v);
-  return length > Epsilon ? v / length : Zero;
-}
 
 Vec2 Normalize(const Vec2& v) {
   float length = Magnitude(v);
   return length > Epsilon ? v / length : Vec2(0.0f, 0.0f);
 }
 
-float Distance(const Vec3& a, const Vec3& b) { return Magnitude(b - a); }
 float Distance(const Vec2& a, const Vec2& b) { return Magnitude(b - a); }
 float Dot(const Vec3& a, const Vec3& b) { return glm::dot(a, b); }
 Vec3 Cross(const Vec3& a, const Vec3& b) { return glm::cross(a, b); }

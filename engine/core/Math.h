@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -55,13 +56,17 @@ float Clamp01(float v);
 float Lerp(float a, float b, float t);  // t clamped to [0, 1]
 float MoveTowards(float current, float target, float maxDelta);
 
-float Magnitude(const Vec3& v);
-float SqrMagnitude(const Vec3& v);
+// The vector helpers that every frame calls thousands of times are inline.
+inline float SqrMagnitude(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+inline float Magnitude(const Vec3& v) { return std::sqrt(SqrMagnitude(v)); }
 float Magnitude(const Vec2& v);
 // Zero-length vectors normalise to zero instead of NaN.
-Vec3 Normalize(const Vec3& v);
+inline Vec3 Normalize(const Vec3& v) {
+  const float length = Magnitude(v);
+  return length > Epsilon ? v / length : Zero;
+}
 Vec2 Normalize(const Vec2& v);
-float Distance(const Vec3& a, const Vec3& b);
+inline float Distance(const Vec3& a, const Vec3& b) { return Magnitude(b - a); }
 float Distance(const Vec2& a, const Vec2& b);
 float Dot(const Vec3& a, const Vec3& b);
 Vec3 Cross(const Vec3& a, const Vec3& b);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlLibrary.h"
 
 namespace Engine {
 namespace {
@@ -183,6 +184,10 @@ void Input::HandleController(const SDL_Event& event) {
 
 void Input::OpenGamepads() {
   if (g_gamepadsOpen) return;
+  if (std::string why; !SdlLibrary::Load(&why)) {
+    Log::Info("Input: no gamepad support (" + why + "); keys and touch still steer");
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Info(std::string("Input: no gamepad support (") + SDL_GetError() + "); keys and touch still steer");
     return;

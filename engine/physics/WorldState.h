@@ -141,6 +141,17 @@ struct TouchingPair {
 
 struct WorldState {
   WorldState(PhysicsWorld& owner, Scene& scene, PhysicsLayers layers);
+  // Bullet's pools of contact manifolds and collision algorithms are written
+  // through when the world is made, so their size is paid in page faults at every
+  // start (4096 each by default: a fifth of a headless start). Our shipped courses
+  // peak near 90 manifolds and the 12-runner, 200-plank bench course near 220;
+  // past the pools Bullet allocates from the heap, with the same results.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
   ~WorldState();
   WorldState(const WorldState&) = delete;
   WorldState& operator=(const WorldState&) = delete;
@@ -187,7 +198,7 @@ struct WorldState {
   Vec3 Gravity{0.0f, -9.81f, 0.0f};
   float LastDt = 1.0f / 60.0f;
 
-  btDefaultCollisionConfiguration Config;
+  btDefaultCollisionConfiguration Config{PoolSizes()};
   btCollisionDispatcher Dispatcher;
   btDbvtBroadphase Broadphase;
   btSequentialImpulseConstraintSolver Solver;

@@ -20,9 +20,14 @@ Ground TestGround(const Engine::Transform& sensor, const Engine::Transform& self
   Ground ground;
   Engine::PhysicsWorld* physics = Engine::PhysicsWorld::For(sensor.Object().GetScene());
   if (physics == nullptr) return ground;
+  // Only the two ground layers count, so the query skips everything else (planks,
+  // runners, pickups) before any shape test.
+  const uint32_t groundLayers =
+      physics->Layers().DefaultRaycastLayers() & (Engine::PhysicsLayers::MaskOf(NpcSystem::WalkableLayer) |
+                                                  Engine::PhysicsLayers::MaskOf(NpcSystem::RivalGroundLayer));
   const auto hits =
       physics->SphereCastAll(sensor.Position(), NpcSystem::GroundProbeRadius, Engine::Vec3(0.0f, -1.0f, 0.0f), 0.0f,
-                             std::nullopt, Engine::QueryTriggers::Collide);
+                             groundLayers, Engine::QueryTriggers::Collide);
   for (const Engine::RaycastHit& hit : hits) {
     if (hit.Object == nullptr || hit.Object->GetTransform().IsChildOf(self)) continue;
     if (hit.Layer == NpcSystem::WalkableLayer) ground.Navigable = true;
@@ -45,10 +50,17 @@ Engine::Vec3 NpcSystem::ChooseDestination(const Situation& s) {
   return keepCollecting ? s.Plank : s.Stairs;
 }
 
-int NpcSystem::CountFreePlanks() {
+int NpcSystem::GatherFreePlanks() {
+  // Every rival looks for the nearest of these, so they are gathered once a frame:
+  // nothing a rival does in its turn picks a plank up or moves one.
+  _reachablePlanks.clear();
   int free = 0;
   for (int i : _planks->Iterate()) {
-    if (IsFree(_planks->Get1(i), RaceAi::ObjectOf(_planks->Get2(i)))) ++free;
+    const Engine::SceneObject* object = RaceAi::ObjectOf(_planks->Get2(i));
+    if (!IsFree(_planks->Get1(i), object)) continue;
+    ++free;
+    const Engine::Vec3 p = object->GetTransform().Position();
+    if (p.y >= Plank::MinY) _reachablePlanks.push_back(p);
   }
   return free;
 }
@@ -62,7 +74,7 @@ void NpcSystem::StopAgents() {
 
 void NpcSystem::Run() {
   const float dt = _time->DeltaTime;
-  const int freePlanks = CountFreePlanks();
+  const int freePlanks = GatherFreePlanks();
   if (_gameplay->IsEmpty()) {
     StopAgents();
     return;
@@ -93,11 +105,7 @@ void NpcSystem::Run() {
     }
     s.Needed = target - steps;
 
-    for (int i : _planks->Iterate()) {
-      const Engine::SceneObject* object = RaceAi::ObjectOf(_planks->Get2(i));
-      if (!IsFree(_planks->Get1(i), object)) continue;
-      const Engine::Vec3 p = object->GetTransform().Position();
-      if (p.y < Plank::MinY) continue;
+    for (const Engine::Vec3& p : _reachablePlanks) {
       const float d = Engine::Math::Distance(at, p);
       if (d < s.PlankDistance) {
         s.PlankDistance = d;

@@ -4,6 +4,8 @@
 // body to physics while it is airborne, off walkable ground, lifted or knocked down.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/ecs/Ecs.h"
 #include "game/frame/TimeService.h"
@@ -44,12 +46,14 @@ class NpcSystem final : public Engine::Ecs::IRunSystem {
  private:
   using SceneView = Modules::ViewHub::SceneView;
 
-  int CountFreePlanks();
+  // Counts the free planks and keeps the positions of those still on the course.
+  int GatherFreePlanks();
   void StopAgents();
   void Steer(int rival, const Engine::Vec3& destination, bool navigable, float dt);
 
   const NpcConfig& _npcConfig;
   const StairsConfig& _stairsConfig;
+  std::vector<Engine::Vec3> _reachablePlanks;  // this frame's free planks above Plank::MinY
   Engine::Ecs::Inject<Modules::Utils::TimeService> _time{this, "_time"};
   Engine::Ecs::InjectFilter<Engine::Ecs::Inc<NPC, Character, SceneView, PlankHolder>> _rivals{this, "_rivals"};
   Engine::Ecs::InjectFilter<Engine::Ecs::Inc<Character, PlankHolder, SceneView>> _carriers{this, "_carriers"};

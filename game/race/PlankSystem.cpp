@@ -59,6 +59,13 @@ void PlankSystem::Run() {
 
   for (int i : _losers->Iterate()) DropAllPlanks(_losers->GetEntity(i), _losers->Get1(i), _colors);
 
+  // Where each character stands, looked up once: a pickup below moves a plank onto
+  // a stack, never a character.
+  _reach.clear();
+  for (int h : _holders->Iterate()) {
+    if (const Engine::Transform* body = RaceScene::TransformOf(_holders->Get3(h)))
+      _reach.push_back({h, body->Position()});
+  }
   for (int i : _planks->Iterate()) {
     Plank& plank = _planks->Get1(i);
     if (plank.Timer > 0.0f) plank.Timer -= dt;
@@ -79,10 +86,10 @@ void PlankSystem::Run() {
 }
 
 void PlankSystem::OfferToHolders(Engine::Ecs::Entity plankEntity, Plank& plank, const Engine::Vec3& position) {
-  for (int h : _holders->Iterate()) {
+  for (const HolderAt& at : _reach) {
     if (plank.InHolder || plank.Timer > 0.0f) return;
-    const Engine::Transform* body = RaceScene::TransformOf(_holders->Get3(h));
-    if (body == nullptr || glm::distance(body->Position(), position) > PickupReach) continue;
+    if (glm::distance(at.Position, position) > PickupReach) continue;
+    const int h = at.Index;
     PlankHolder& holder = _holders->Get2(h);
     Engine::Transform* anchor = RaceScene::TransformOf(holder.HolderTransform);
     if (anchor == nullptr) continue;

@@ -3,6 +3,8 @@
 // whole stack, and dropped planks are locked against pickup for a second.
 #pragma once
 
+#include <vector>
+
 #include "engine/ecs/Ecs.h"
 #include "game/frame/TimeService.h"
 #include "game/race/RaceComponents.h"
@@ -29,7 +31,13 @@ class PlankSystem final : public Engine::Ecs::IRunSystem {
 
   void OfferToHolders(Engine::Ecs::Entity plankEntity, Plank& plank, const Engine::Vec3& position);
 
+  struct HolderAt {
+    int Index = 0;  // in _holders
+    Engine::Vec3 Position{0.0f};
+  };
+
   const ColorConfig& _colors;
+  std::vector<HolderAt> _reach;  // this frame's characters with a body, in filter order
   Engine::Ecs::Inject<Modules::Utils::TimeService> _time{this, "_time"};
   Engine::Ecs::InjectFilter<Engine::Ecs::Inc<Plank, SceneView, Modules::UPhysics::RigidbodyComponent>> _planks{
       this, "_planks"};
