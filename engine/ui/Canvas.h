@@ -35,6 +35,10 @@ class Canvas : public SceneComponent {
   Vec2 ReferenceResolution{540.0f, 960.0f};
   // 0 scales with the width only, 1 with the height only; between blends the two.
   float MatchWidthOrHeight = 0.5f;
+  // True: the whole reference rectangle fits the screen, whatever its shape (the
+  // smaller of the width and height scales; MatchWidthOrHeight is not used), so a
+  // tall phone never cuts off what sits at the sides.
+  bool Expand = false;
   int SortOrder = 0;  // higher canvases draw later and take pointer events first
 
   static void Describe(FieldList<Canvas>& f);

@@ -16,6 +16,7 @@ namespace Engine::Ui {
 void Canvas::Describe(FieldList<Canvas>& f) {
   f.Field("ReferenceResolution", &Canvas::ReferenceResolution);
   f.Field("MatchWidthOrHeight", &Canvas::MatchWidthOrHeight);
+  f.Field("Expand", &Canvas::Expand);
   f.Field("SortOrder", &Canvas::SortOrder);
 }
 
@@ -26,6 +27,7 @@ float Canvas::ScaleFor(const Vec2& screen) const {
   // Blended in log space, so a screen twice as wide and half as tall stays at 1 at 0.5.
   const float w = std::log2(screen.x / ReferenceResolution.x);
   const float h = std::log2(screen.y / ReferenceResolution.y);
+  if (Expand) return std::exp2(std::min(w, h));
   const float match = Math::Clamp01(MatchWidthOrHeight);
   return std::exp2(w + (h - w) * match);
 }

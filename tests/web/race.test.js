@@ -153,6 +153,11 @@ async function steer(page, seconds, done) {
     const expected = won ? level + 1 : level;
     check(!!next && next.params.level_number === expected,
           `after the reload the level counter is where the round left it (level ${next && next.params.level_number}, expected ${expected})`);
+    // The store counts level starts whether the round was won or not: a store lost
+    // with the reload would start counting again at 1.
+    const count = started ? started.params.level_count : 0;
+    check(!!next && next.params.level_count === count + 1,
+          `after the reload the stored start count went on (${next && next.params.level_count}, expected ${count + 1})`);
 
     const errors = logs.filter((l) => l.type === 'error');
     for (const e of errors) console.log('     console error: ' + e.text);

@@ -80,6 +80,27 @@ TEST(LayoutTest, MatchPicksWidthOrHeight) {
   EXPECT_NEAR(canvas.ScaleFor({0.0f, 0.0f}), 1.0f, 1e-4f);  // a minimised window does not break layout
 }
 
+TEST(LayoutTest, ExpandFitsTheWholeReferenceOnEveryScreenShape) {
+  UiScene ui;
+  Canvas& canvas = ui.AddCanvas();  // 540 x 960
+  canvas.Expand = true;
+  canvas.MatchWidthOrHeight = 1.0f;  // not used when expanding
+  const struct {
+    Vec2 screen;
+    float scale;
+  } cases[] = {
+      {{390.0f, 844.0f}, 390.0f / 540.0f},  // a tall phone: the width decides
+      {{1080.0f, 960.0f}, 1.0f},            // wider than the reference: the height decides
+      {{1080.0f, 1920.0f}, 2.0f},           // the reference's own shape
+  };
+  for (const auto& c : cases) {
+    const float scale = canvas.ScaleFor(c.screen);
+    EXPECT_NEAR(scale, c.scale, 1e-4f) << c.screen.x << " x " << c.screen.y;
+    EXPECT_LE(540.0f * scale, c.screen.x + 1e-3f);
+    EXPECT_LE(960.0f * scale, c.screen.y + 1e-3f);
+  }
+}
+
 TEST(LayoutTest, WidgetMovedToAScreenPointStaysThere) {
   UiScene ui;
   Canvas& canvas = ui.AddCanvas();
