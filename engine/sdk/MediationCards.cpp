@@ -74,6 +74,7 @@ SceneObject& CardCanvas(Scene& scene, const std::string& name, int sortOrder) {
   root.SetDontDestroyOnLoad(true);
   auto& canvas = root.AddComponent<Ui::Canvas>();
   canvas.SortOrder = sortOrder;
+  canvas.Expand = true;  // the SDK's cards fit a tall phone's width
   root.AddComponent<Ui::CanvasInputReceiver>();
   return root;
 }
