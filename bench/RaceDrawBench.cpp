@@ -1,10 +1,8 @@
-// A whole windowed frame of the busiest shipped level (level 3: six runners, its
-// planks and spawners) on the offscreen window while the autoplay bot races:
-// everything a headless frame does, then the draw (shadows, particles, the race
-// HUD) and the swap. Reports the frame's draw calls, the figure instancing keeps
-// down, and the frame time on this machine's GL (a software one without a GPU).
-// Each run is the real program in a child process with a fresh data folder whose
-// level counter makes level 3 the first level played.
+// A whole windowed frame of the busiest shipped level (see RaceRun.h) on the offscreen window while the autoplay bot
+// races: everything a headless frame does, then the draw (shadows, particles, the race HUD) and the swap. Reports the
+// frame's draw calls, the figure instancing keeps down, and the frame time on this machine's GL (a software one without
+// a GPU). Each run is the real program in a child process with a fresh data folder whose level counter makes that level
+// the first one played.
 #include <benchmark/benchmark.h>
 
 #include "bench/RaceRun.h"
@@ -40,8 +38,8 @@ void Play(const RaceBench::fs::path& dir, uint64_t seed, const RaceBench::fs::pa
   Engine::ProgramOptions options;
   options.Seed = seed;
   RunResult result;
-  RaceBench::PlayLevel3(
-      dir, options, WarmUpFrames, MeasuredFrames,
+  RaceBench::PlayLevel(
+      dir, options, RaceBench::BusiestLevelCounter, WarmUpFrames, MeasuredFrames,
       [&](Engine::Ecs::World& world) {
         result.Characters = world.GetFilter<Engine::Ecs::Inc<Character>>().Count();
         result.Planks = world.GetFilter<Engine::Ecs::Inc<Plank>>().Count();

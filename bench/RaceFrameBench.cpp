@@ -1,8 +1,8 @@
-// A whole headless frame of the busiest shipped level (level 3: six runners, its
-// planks and spawners) while the autoplay bot races through the real pointer
-// path: input, pointer dispatch, the game's systems, physics, navigation,
-// animators, particles, cameras and the end of the frame, as the program runs
-// them; the bot's own thinking between frames is left out of the figures.
+// A whole headless frame of the busiest shipped level (see RaceRun.h) while the
+// autoplay bot races through the real pointer path: input, pointer dispatch, the
+// game's systems, physics, navigation, animators, particles, cameras and the end
+// of the frame, as the program runs them; the bot's own thinking between frames
+// is left out of the figures.
 // Pin it to one core: taskset -c 3 bench_race_frame
 #include <benchmark/benchmark.h>
 
@@ -34,8 +34,8 @@ void Play(const RaceBench::fs::path& dir, uint64_t seed, const RaceBench::fs::pa
   options.Seed = seed;
   RunResult result;
   double appMedian = 0.0, appP99 = 0.0;
-  RaceBench::PlayLevel3(
-      dir, options, WarmUpFrames, MeasuredFrames,
+  RaceBench::PlayLevel(
+      dir, options, RaceBench::BusiestLevelCounter, WarmUpFrames, MeasuredFrames,
       [&](Engine::Ecs::World& world) {
         result.Characters = world.GetFilter<Engine::Ecs::Inc<Character>>().Count();
         result.Planks = world.GetFilter<Engine::Ecs::Inc<Plank>>().Count();

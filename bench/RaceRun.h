@@ -1,8 +1,7 @@
-// What the race benchmarks share: the real program playing level 3 (six runners,
-// its planks and spawners) with the autoplay bot, measured frame by frame, each
-// run in a child process of its own (the engine's clock, registries and GL
-// context are per process) with a fresh data folder whose level counter makes
-// level 3 the first level played.
+// What the race benchmarks share: the real program playing a level with the
+// autoplay bot, measured frame by frame, each run in a child process of its own
+// (the engine's clock, registries and GL context are per process) with a fresh
+// data folder whose level counter makes that level the first one played.
 #pragma once
 
 #include <sys/wait.h>
@@ -16,6 +15,11 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define RM_BENCH_CALLGRIND 1
+#endif
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameStats.h"
@@ -33,8 +37,13 @@ namespace RaceBench {
 
 namespace fs = std::filesystem;
 
-// The level counter that makes level 3 the first one played.
-constexpr int Level3Counter = 2;
+// The level counter that makes the busiest level we ship the first one played:
+// level_14, the fourteenth entry of the catalogue (six runners, 130 planks, four
+// balls, two geysers, four falling platforms, boosts), which takes the most
+// instructions per frame of all fifteen (scripts/bench-instructions).
+constexpr int BusiestLevelCounter = 13;
+// The counter that plays the third entry of a catalogue (ContentWithLevel).
+constexpr int ThirdLevelCounter = 2;
 
 // The engine's nearest-rank percentile (the one --report uses) over any numbers.
 template <class T>
@@ -44,19 +53,35 @@ double Percentile(const std::vector<T>& samples, double p) {
   return stats.Percentile(p);
 }
 
-// Plays level 3 in this process. `options` says headless or windowed; after
+// Run under `valgrind --tool=callgrind --collect-atstart=no`, a benchmark
+// collects exactly the measured frames (the bot's thinking left out), so the
+// instructions per frame come out steady where a busy machine blurs the wall
+// times. Outside valgrind these do nothing.
+inline void CollectFrames(bool on) {
+#ifdef RM_BENCH_CALLGRIND
+  static bool collecting = false;
+  if (RUNNING_ON_VALGRIND && on != collecting) {
+    CALLGRIND_TOGGLE_COLLECT;
+    collecting = on;
+  }
+#else
+  (void)on;
+#endif
+}
+
+// Plays the level the counter `level` picks, in this process. `options` says headless or windowed; after
 // `warmUp` frames of play `onWarm` sees the world once, then `onFrame` gets each
 // whole frame's wall time (from the end of one pointer-driver call to the start
 // of the next: dispatch, systems, physics, navigation, animators, particles,
 // cameras, the draw when there is one) until `measured` frames or the round ends,
 // and `onDone`, when given, sees the program once as the measuring ends.
-inline void PlayLevel3(const fs::path& dataDir, Engine::ProgramOptions options, int warmUp, size_t measured,
-                       const std::function<void(Engine::Ecs::World&)>& onWarm,
-                       const std::function<void(Engine::Application&, double)>& onFrame,
-                       const std::function<void(Engine::Application&)>& onDone = {}) {
+inline void PlayLevel(const fs::path& dataDir, Engine::ProgramOptions options, int level, int warmUp, size_t measured,
+                      const std::function<void(Engine::Ecs::World&)>& onWarm,
+                      const std::function<void(Engine::Application&, double)>& onFrame,
+                      const std::function<void(Engine::Application&)>& onDone = {}) {
   {
     auto store = Engine::PrefsStore::Open(dataDir / Engine::Prefs::FileName);
-    store->SetInt(Modules::LevelSpawner::LevelProgressionInfo::LEVEL_SAVE_KEY, Level3Counter);
+    store->SetInt(Modules::LevelSpawner::LevelProgressionInfo::LEVEL_SAVE_KEY, level);
     store->Flush();
   }
   Modules::RegisterGameTypes();
@@ -75,6 +100,7 @@ inline void PlayLevel3(const fs::path& dataDir, Engine::ProgramOptions options, 
     std::function<void(Engine::Input&)> bot = a.PointerDriver();
     a.SetPointerDriver([&, bot](Engine::Input& input) {
       const Clock::time_point start = Clock::now();
+      CollectFrames(false);
       if (measuring) {
         onFrame(a, std::chrono::duration<double, std::micro>(start - lastEnd).count());
         ++frames;
@@ -96,15 +122,16 @@ inline void PlayLevel3(const fs::path& dataDir, Engine::ProgramOptions options, 
         a.RequestQuit(0);
       }
       lastEnd = Clock::now();
+      CollectFrames(measuring);
     });
   });
   app.Run();
 }
 
-// A content folder in `dir` that is the shipped one with level 3 swapped for the
-// benchmark level `file` of bench/levels/ (so the level counter of PlayLevel3
-// plays it). Returns the folder.
-inline fs::path ContentWithLevel3(const fs::path& dir, const std::string& file) {
+// A content folder in `dir` that is the shipped one with a catalogue whose third
+// entry is the benchmark level `file` of bench/levels/ (ThirdLevelCounter plays
+// it). Returns the folder.
+inline fs::path ContentWithLevel(const fs::path& dir, const std::string& file) {
   const fs::path content = dir / "content";
   fs::copy(Engine::ContentRoot::DefaultFolder(), content, fs::copy_options::recursive);
   fs::copy_file(fs::path(__FILE__).parent_path() / "levels" / file, content / "levels" / file);

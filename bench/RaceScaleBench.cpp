@@ -25,10 +25,10 @@ void Play(const RaceBench::fs::path& dir, uint64_t seed, const RaceBench::fs::pa
   Engine::ProgramOptions options;
   options.Headless = true;
   options.Seed = seed;
-  options.ContentDir = RaceBench::ContentWithLevel3(dir, "level_scale.json");
+  options.ContentDir = RaceBench::ContentWithLevel(dir, "level_scale.json");
   RunResult result;
-  RaceBench::PlayLevel3(
-      dir, options, WarmUpFrames, MeasuredFrames,
+  RaceBench::PlayLevel(
+      dir, options, RaceBench::ThirdLevelCounter, WarmUpFrames, MeasuredFrames,
       [&](Engine::Ecs::World& world) {
         result.Characters = world.GetFilter<Engine::Ecs::Inc<Character>>().Count();
         result.Planks = world.GetFilter<Engine::Ecs::Inc<Plank>>().Count();
