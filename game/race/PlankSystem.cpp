@@ -32,9 +32,13 @@ void PlankSystem::DropAllPlanks(Engine::Ecs::Entity character, const PlankHolder
     Engine::Transform& plank = anchor->GetChild(0);
     plank.SetParent(container, true);
     Engine::SceneObject& object = plank.Object();
+    RaceScene::SetInPhysics(object, true);
     if (Engine::Rigidbody* body = object.GetComponent<Engine::Rigidbody>()) {
       body->SetIsKinematic(false);
       body->SetUseGravity(true);
+      // Out of the world while carried, it kept the speed it was picked up with.
+      body->SetVelocity(Engine::Vec3(0.0f));
+      body->SetAngularVelocity(Engine::Vec3(0.0f));
       const float a = Engine::Random::Range(-1.0f, 1.0f);
       const float b = Engine::Random::Range(-1.0f, 1.0f);
       const float c = Engine::Random::Range(-1.0f, 1.0f);
@@ -107,6 +111,7 @@ void PlankSystem::OfferToHolders(Engine::Ecs::Entity plankEntity, Plank& plank, 
       rb->SetUseGravity(false);
       rb->SetIsKinematic(true);
     }
+    RaceScene::SetInPhysics(*object, false);
     Buzz(_holders->GetEntity(h), Engine::ImpactStyle::Soft);
   }
 }

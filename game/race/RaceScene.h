@@ -1,11 +1,14 @@
 // Small bridges from race records to the scene that the race core systems share:
 // the transform an entity or reference names, the entity bound to a scene object,
-// and painting a renderer with a material of the colour table.
+// painting a renderer with a material of the colour table, and taking a plank's
+// body out of the physics world while it is carried.
 #pragma once
 
 #include <vector>
 
 #include "engine/ecs/Entity.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Handles.h"
@@ -39,6 +42,16 @@ inline const Engine::AssetRef<Engine::Material>* MaterialAt(
 template <class Renderer>
 void Paint(Renderer* renderer, const Engine::AssetRef<Engine::Material>* material) {
   if (renderer != nullptr && material != nullptr) renderer->SetMaterial(*material);
+}
+
+// A carried plank rides its stack: its body stays kinematic and gravity-free, but
+// its body and colliders leave the physics world until it is dropped or laid.
+// Moving with the runner, it would otherwise be a body the broadphase tracks
+// every step (a dozen runners carry over a hundred planks), and it would shove
+// free planks and deflect balls that should reach the runner.
+inline void SetInPhysics(Engine::SceneObject& plank, bool inPhysics) {
+  if (Engine::Rigidbody* body = plank.GetComponent<Engine::Rigidbody>()) body->SetEnabled(inPhysics);
+  for (Engine::Collider* collider : plank.GetComponents<Engine::Collider>()) collider->SetEnabled(inPhysics);
 }
 
 }  // namespace RaceScene

@@ -41,6 +41,7 @@ int StairsSystem::Unload(const PlankHolder& holder, Stairs& stairs, int steps, i
     const bool bound = entity.IsAlive();
     if (steps < target) {
       plank.SetParent(stepAnchor, true);
+      RaceScene::SetInPhysics(plank.Object(), true);  // a fixed step now
       ++steps;
       if (bound) {
         Lerp& lerp = entity.Get<Lerp>();

@@ -47,6 +47,9 @@ TEST(PlankSystem, FirstHolderInReachTakesTheFreePlankInItsColour) {
   Engine::Rigidbody* body = RaceCoreRig::ObjectOf(plank).GetComponent<Engine::Rigidbody>();
   EXPECT_TRUE(body->IsKinematic());
   EXPECT_FALSE(body->UseGravity());
+  // Carried, it rides the stack outside the physics world; the free one is in it.
+  EXPECT_FALSE(rig.InPhysics(plank));
+  EXPECT_TRUE(rig.InPhysics(far));
 
   // The next one goes on top.
   Engine::Ecs::Entity second = rig.AddPlank({0.0f, 0.05f, -0.5f});
@@ -94,6 +97,7 @@ TEST(PlankSystem, DropsScatterTheStackAndLockPickupForASecond) {
       Engine::Rigidbody* body = RaceCoreRig::ObjectOf(p).GetComponent<Engine::Rigidbody>();
       EXPECT_FALSE(body->IsKinematic()) << c;
       EXPECT_TRUE(body->UseGravity()) << c;
+      EXPECT_TRUE(rig.InPhysics(p)) << c;
     }
   }
 }

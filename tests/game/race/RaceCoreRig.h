@@ -20,6 +20,7 @@
 #include "game/race/CharacterTemplate.h"
 #include "game/race/PlankTemplate.h"
 #include "game/race/RaceComponents.h"
+#include "game/race/RaceScene.h"
 #include "game/race/RaceSettings.h"
 #include "game/race/StairsTemplate.h"
 #include "game/scene_bridges/PhysicsComponents.h"
@@ -151,12 +152,21 @@ class RaceCoreRig {
     return e;
   }
   // Puts a free plank straight onto a character's stack, as a pickup leaves it.
+  // Whether the physics world holds the plank's collider (a query at its place finds it).
+  bool InPhysics(Engine::Ecs::Entity plank) {
+    Engine::SceneObject& o = ObjectOf(plank);
+    const auto* collider = o.GetComponent<Engine::Collider>();
+    for (Engine::Collider* c : Scene.Physics->OverlapSphere(o.GetTransform().Position(), 0.05f))
+      if (c == collider) return true;
+    return false;
+  }
   static void Load(const Runner& r, Engine::Ecs::Entity plank) {
     Engine::SceneObject* o = plank.Get<Modules::ViewHub::SceneView>().SceneObject.Get();
     o->GetTransform().SetParent(r.Holder ? &r.Holder->GetTransform() : nullptr, true);
     Engine::Rigidbody* body = o->GetComponent<Engine::Rigidbody>();
     body->SetIsKinematic(true);
     body->SetUseGravity(false);
+    RaceScene::SetInPhysics(*o, false);  // as a pickup leaves it
     plank.Get<Plank>().InHolder = true;
   }
 

@@ -16,7 +16,9 @@ struct StairsRig : RaceCoreRig {
     Init();
   }
   Runner Carrier(int id, const Engine::Vec3& at, int planks) {
-    Runner r = AddCharacter("C" + std::to_string(id), at);
+    std::string name = "C";  // appended, not "C" + ...: g++ 12 warns falsely about the insert
+    name += std::to_string(id);
+    Runner r = AddCharacter(name, at);
     MakeCompetitor(r, id);
     for (int i = 0; i < planks; ++i) {
       Engine::Ecs::Entity p = AddPlank(at + Engine::Vec3(0.0f, 3.0f + static_cast<float>(i), 5.0f));
@@ -53,6 +55,7 @@ TEST(StairsSystem, UnloadsUpToTheTargetAndTheOverflowVanishes) {
     EXPECT_EQ(&steps.GetChild(i), &RaceCoreRig::ObjectOf(p).GetTransform());
     EXPECT_EQ(p.Get<Lerp>().TargetPos, s.Offset * static_cast<float>(i));
     EXPECT_TRUE(p.Get<Plank>().InHolder);
+    EXPECT_TRUE(rig.InPhysics(p)) << i;  // a fixed step collides again
   }
   for (int i = 4; i < 6; ++i) {
     Engine::Ecs::Entity p = rig.carried[static_cast<size_t>(i)];
@@ -61,6 +64,7 @@ TEST(StairsSystem, UnloadsUpToTheTargetAndTheOverflowVanishes) {
     EXPECT_FLOAT_EQ(p.Get<Vanishing>().Latency, 0.5f);
     EXPECT_EQ(p.Get<Vanishing>().DefaultScale, Engine::Vec3(1.0f));
     EXPECT_EQ(RaceCoreRig::ObjectOf(p).GetTransform().Parent(), &rig.Container->GetTransform());
+    EXPECT_FALSE(rig.InPhysics(p)) << i;  // the overflow vanishes without landing anywhere
   }
 }
 
