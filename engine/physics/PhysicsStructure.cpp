@@ -66,6 +66,10 @@ WorldState::WorldState(PhysicsWorld& owner, Scene& scene, PhysicsLayers layers)
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
   gCompoundChildShapePairCallback = &ChildPairCollides;
   gCompoundCompoundChildShapePairCallback = &ChildPairCollides;
+  // A body slower than Bullet's sleeping speeds falls asleep after this long at
+  // rest (Bullet's own two seconds keep a field of scattered planks awake, and
+  // solved, long after it has settled).
+  gDeactivationTime = RestBeforeSleep;
 }
 
 WorldState::~WorldState() {

@@ -45,6 +45,8 @@ inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(
 
 // Touching closer than this counts as touching.
 inline constexpr float ContactOffset = 0.01f;
+// Seconds a body stays slower than its sleeping speeds before it falls asleep.
+inline constexpr float RestBeforeSleep = 0.5f;
 
 enum class Motion : uint8_t { Static, Kinematic, Dynamic };
 

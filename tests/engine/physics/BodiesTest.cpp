@@ -32,7 +32,9 @@ TEST(BodiesTest, ComesToRestOnTheGroundAndFallsAsleep) {
   PhysicsRig rig;
   rig.Ground();
   SceneObject& ball = rig.Ball({0, 2, 0});
-  rig.Steps(300);
+  // Landing takes about 0.55 s; half a second at rest later it sleeps, so a field
+  // of scattered bodies stops costing the solver soon after it settles.
+  rig.Steps(90);
   EXPECT_NEAR(PhysicsRig::Y(ball), 0.5f, 0.02f);
   EXPECT_TRUE(PhysicsRig::BodyOf(ball).IsSleeping());
   PhysicsRig::BodyOf(ball).AddForce({0, 5, 0}, ForceMode::VelocityChange);
