@@ -126,9 +126,12 @@ void Renderer::State::DrawShadows() {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+// Drawn after the opaque world, on the far plane: only the pixels nothing covers
+// (depth still cleared to 1) run the sky's shader, not the whole screen.
 void Renderer::State::DrawSky() {
   const RenderSettings& env = *Environment;
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   Sky.Use();
@@ -168,7 +171,6 @@ void Renderer::State::DrawWorld() {
   glDepthMask(GL_TRUE);
   glClearColor(env.FogColor.r, env.FogColor.g, env.FogColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawSky();
 
   ResetPassState();
   Lit.Use();
@@ -194,6 +196,7 @@ void Renderer::State::DrawWorld() {
   glBindTexture(GL_TEXTURE_2D, Shadows != nullptr ? Shadows->DepthTexture() : 0);
   DrawBatches(Queue.Opaque());
   RunPasses(RenderStage::Opaque);
+  DrawSky();
 
   ResetPassState();
   if (!Queue.Transparent().empty()) {
