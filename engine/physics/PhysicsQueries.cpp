@@ -1,6 +1,7 @@
 // Ray casts, sphere sweeps and overlap tests against the colliders of the world.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WorldState.h"
@@ -145,6 +146,101 @@ std::vector<ColliderEntry*> Overlaps(WorldState& state, const btCollisionShape& 
   return collector.Found;
 }
 
+// How far `p` (in the shape's own frame) is from the shape, when the shape is
+// one worked out directly: Bullet's boxes, spheres and capsules are a core (a
+// smaller box, a point, a segment) grown by their margin, and its contact test
+// counts an overlap when the sphere's centre is within its radius plus that margin
+// of the core. Other shapes give nothing.
+std::optional<btScalar> DistanceBeyondCore(const btCollisionShape& shape, const btVector3& p, btScalar& margin) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const auto& box = static_cast<const btBoxShape&>(shape);
+      const btVector3& h = box.getHalfExtentsWithoutMargin();
+      const btVector3 q(std::clamp(p.x(), -h.x(), h.x()), std::clamp(p.y(), -h.y(), h.y()),
+                        std::clamp(p.z(), -h.z(), h.z()));
+      margin = box.getMargin();
+      return (p - q).length();
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      margin = static_cast<const btSphereShape&>(shape).getRadius();
+      return p.length();
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      const int axis = capsule.getUpAxis();
+      btVector3 q(0, 0, 0);
+      q[axis] = std::clamp(p[axis], -capsule.getHalfHeight(), capsule.getHalfHeight());
+      margin = capsule.getRadius();
+      return (p - q).length();
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// A sphere against the world, as Overlaps below would find it, but the boxes,
+// spheres and capsules courses are made of are worked out here rather than each
+// through a collision algorithm Bullet makes for the pair (the ground probe of
+// every rival, every frame). An object with any other shape goes through Bullet's
+// own pair test.
+std::vector<ColliderEntry*> SphereOverlaps(WorldState& state, const btVector3& center, btScalar radius,
+                                           QueryFilter filter) {
+  struct Gather : btBroadphaseAabbCallback {
+    explicit Gather(const QueryFilter& f) : Filter(f) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (Filter.AcceptsObject(proxy->m_clientObject))
+        Objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+    const QueryFilter& Filter;
+    std::vector<btCollisionObject*> Objects;
+  } gather(filter);
+  const btVector3 reach(radius, radius, radius);
+  state.Broadphase.aabbTest(center - reach, center + reach, gather);
+
+  std::vector<ColliderEntry*> found;
+  btSphereShape sphere(radius);
+  btCollisionObject query;
+  query.setCollisionShape(&sphere);
+  query.getWorldTransform().setIdentity();
+  query.getWorldTransform().setOrigin(center);
+  auto touches = [&](const btCollisionShape& shape, const btTransform& pose) -> std::optional<bool> {
+    btScalar margin = 0;
+    const std::optional<btScalar> d = DistanceBeyondCore(shape, pose.invXform(center), margin);
+    if (!d) return std::nullopt;
+    return *d <= radius + margin;
+  };
+  for (btCollisionObject* object : gather.Objects) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    bool direct = true;
+    std::vector<ColliderEntry*> hits;
+    if (shape->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes() && direct; ++i) {
+        const btCollisionShape& child = *compound->getChildShape(i);
+        const std::optional<bool> hit = touches(child, pose * compound->getChildTransform(i));
+        if (!hit) direct = false;
+        if (hit.value_or(false)) hits.push_back(state.Leaf(object, i));
+      }
+    } else {
+      const std::optional<bool> hit = touches(*shape, pose);
+      if (!hit) direct = false;
+      if (hit.value_or(false)) hits.push_back(state.Leaf(object, -1));
+    }
+    if (!direct) {
+      OverlapCollector collector(state, filter, query);
+      state.World->contactPairTest(&query, object, collector);
+      hits = std::move(collector.Found);
+    }
+    for (ColliderEntry* entry : hits) {
+      if (filter.Accepts(entry) && std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const ColliderEntry* a, const ColliderEntry* b) { return a->Serial < b->Serial; });
+  return found;
+}
+
 std::vector<Collider*> Components(const std::vector<ColliderEntry*>& entries) {
   std::vector<Collider*> out;
   out.reserve(entries.size());
@@ -195,13 +291,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
                                                    QueryTriggers triggers) {
   if (!(radius > 0.0f)) return {};
   _state->Flush();
-  btSphereShape sphere(radius);
-  btTransform pose;
-  pose.setIdentity();
-  pose.setOrigin(ToBt(center));
   return Components(
-      Overlaps(*_state, sphere, pose,
-               {layerMask.value_or(_state->Layers.DefaultRaycastLayers()), triggers == QueryTriggers::Ignore}));
+      SphereOverlaps(*_state, ToBt(center), radius,
+                     {layerMask.value_or(_state->Layers.DefaultRaycastLayers()), triggers == QueryTriggers::Ignore}));
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
@@ -230,7 +322,7 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float ra
   from.setOrigin(ToBt(origin));
   const float length = Math::Magnitude(direction);
   const Vec3 dir = length > Math::Epsilon ? direction / length : Vec3(0.0f);
-  const std::vector<ColliderEntry*> initial = Overlaps(*_state, sphere, from, filter);
+  const std::vector<ColliderEntry*> initial = SphereOverlaps(*_state, from.getOrigin(), radius, filter);
   for (const ColliderEntry* e : initial) hits.push_back(MakeHit(*e, origin, -dir, 0.0f));
 
   const float distance = std::min(maxDistance, LongestQuery);

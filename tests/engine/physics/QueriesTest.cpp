@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/WorldState.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace Tests {
@@ -111,6 +112,82 @@ TEST(QueriesTest, SphereOverlapAndItsZeroLengthSweepFindTheSameColliders) {
             (std::vector<std::string>{"Step"}));
   // A sphere that only grazes nothing finds nothing.
   EXPECT_TRUE(rig.Physics.OverlapSphere({0, 5, 0}, 0.5f).empty());
+}
+
+// Bullet's own contact test of a sphere against everything: what a sphere
+// overlap must agree with, whichever way it works each shape out.
+std::vector<std::string> BulletSphereContacts(PhysicsRig& rig, const Vec3& center, float radius) {
+  struct Collect : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+      if (cp.getDistance() > 0) return 0;
+      const bool otherIs1 = w0->getCollisionObject() == Query;
+      const btCollisionObjectWrapper* other = otherIs1 ? w1 : w0;
+      auto* entry = static_cast<Detail::ColliderEntry*>(other->getCollisionShape()->getUserPointer());
+      if (entry == nullptr) entry = State->Leaf(other->getCollisionObject(), otherIs1 ? i1 : i0);
+      if (entry != nullptr) Names.push_back(entry->Component->Object().Name());
+      return 0;
+    }
+    Detail::WorldState* State = nullptr;
+    const btCollisionObject* Query = nullptr;
+    std::vector<std::string> Names;
+  } collect;
+  btSphereShape sphere(radius);
+  btCollisionObject query;
+  query.setCollisionShape(&sphere);
+  query.getWorldTransform().setIdentity();
+  query.getWorldTransform().setOrigin(Detail::ToBt(center));
+  collect.State = &rig.Physics.State();
+  collect.Query = &query;
+  rig.Physics.State().World->contactTest(&query, collect);
+  std::sort(collect.Names.begin(), collect.Names.end());
+  collect.Names.erase(std::unique(collect.Names.begin(), collect.Names.end()), collect.Names.end());
+  return collect.Names;
+}
+
+TEST(QueriesTest, SphereOverlapsAgreeWithBulletsContactTestOnEveryShape) {
+  PhysicsRig rig;
+  // A turned, squashed slab; a ball; a capsule lying along x; a body of two parts
+  // (a box and a sphere off its centre); a mesh, which takes Bullet's own path.
+  SceneObject& slab = rig.Box({0, 0, 0}, {3, 0.5f, 2}, false, 0, "Slab");
+  slab.GetTransform().SetRotation(Math::Euler({20, 35, 0}));
+  slab.GetTransform().SetLocalScale({1.0f, 1.5f, 0.8f});
+  rig.Make("Ball", {4, 0.5f, 0}).AddComponent<SphereCollider>().SetRadius(0.7f);
+  auto& capsule = rig.Make("Capsule", {0, 0.5f, 4}).AddComponent<CapsuleCollider>();
+  capsule.SetDirection(CapsuleCollider::Axis::X);
+  capsule.SetHeight(3.0f);
+  capsule.SetRadius(0.4f);
+  SceneObject& body = rig.Box({-4, 1, 0}, {1, 1, 1}, true, 0, "Body");
+  PhysicsRig::BodyOf(body).SetUseGravity(false);
+  SceneObject& part = rig.Make("Part", {-4, 1, 1.2f}, &body);
+  part.AddComponent<SphereCollider>().SetRadius(0.5f);
+  rig.Make("Pyramid", {0, 0, -4})
+      .AddComponent<MeshCollider>()
+      .SetMesh({{-2, -1, -2}, {2, -1, -2}, {2, -1, 2}, {-2, -1, 2}, {0, 1, 0}},
+               {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4, 0, 2, 1, 0, 3, 2});
+  rig.Steps(1);
+
+  // Spheres over a grid around all of them; those whose answer hangs on a hair
+  // (Bullet's GJK stops within a small tolerance of touching) are left out.
+  int compared = 0, touching = 0;
+  for (float x = -6.0f; x <= 6.0f; x += 0.37f) {
+    for (float z = -6.5f; z <= 6.5f; z += 0.41f) {
+      for (float y : {-0.9f, 0.1f, 0.75f, 1.6f}) {
+        for (float r : {0.15f, 0.6f}) {
+          const Vec3 c{x, y, z};
+          const auto near = Names(rig.Physics.OverlapSphere(c, r * 0.999f));
+          const auto far = Names(rig.Physics.OverlapSphere(c, r * 1.001f));
+          if (near != far) continue;
+          ++compared;
+          touching += near.empty() ? 0 : 1;
+          EXPECT_EQ(Names(rig.Physics.OverlapSphere(c, r)), BulletSphereContacts(rig, c, r))
+              << "sphere at (" << x << ", " << y << ", " << z << ") of radius " << r;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 3000);
+  EXPECT_GT(touching, 500);
 }
 
 TEST(QueriesTest, SphereSweepsFindWhatLiesAhead) {
