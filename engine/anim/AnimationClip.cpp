@@ -35,10 +35,22 @@ Pose AnimationClip::Sample(float seconds) const {
     v.Track = &track;
     v.Property = track.Property;
     v.Value = track.Evaluate(t);
-    if (track.Property == TrackProperty::Rotation) v.Rotation = Math::Euler(Vec3(v.Value));
+    if (track.Property == TrackProperty::Rotation)
+      v.Rotation = track.HeldRotation ? *track.HeldRotation : Math::Euler(Vec3(v.Value));
     pose.push_back(std::move(v));
   }
   return pose;
+}
+
+void AnimationClip::Prepare() {
+  for (AnimationTrack& track : Tracks) {
+    track.HeldRotation.reset();
+    if (track.Property != TrackProperty::Rotation || track.Keys.empty()) continue;
+    const Vec4 first = track.Keys.front().Value;
+    // Between equal keys Evaluate gives a + (a - a) * t, which is a exactly.
+    if (std::all_of(track.Keys.begin(), track.Keys.end(), [&](const Keyframe& k) { return k.Value == first; }))
+      track.HeldRotation = Math::Euler(Vec3(first));
+  }
 }
 
 Pose BlendPoses(const Pose& from, const Pose& to, float w) {

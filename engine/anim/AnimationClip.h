@@ -6,6 +6,7 @@
 // and tints animate through the type registry.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct AnimationTrack {
   std::string Component;  // Float and Color tracks: registered type name and field
   std::string Field;
   std::vector<Keyframe> Keys;  // sorted by time
+  // A rotation track whose keys all hold one angle always gives this rotation
+  // (set by AnimationClip::Prepare), so sampling skips its Euler conversion.
+  std::optional<Quat> HeldRotation;
 
   Vec4 Evaluate(float time) const;
 };
@@ -57,6 +61,9 @@ class AnimationClip : public Asset {
 
   // The clip at `seconds` from its start (wrapped when looping, held at the end otherwise).
   Pose Sample(float seconds) const;
+  // Works out ahead what every sample would: the rotation of tracks that hold one
+  // angle. The clip readers call it; a clip made by hand samples the same without.
+  void Prepare();
 };
 
 // `from` weighted 1 - w and `to` weighted w; values only one side has are kept.

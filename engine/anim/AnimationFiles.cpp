@@ -229,7 +229,10 @@ void ReadCondition(Reader& r, const Value& v, const std::string& at, const Anima
 
 std::shared_ptr<AnimationClip> ReadAnimationClip(std::string_view text, const std::string& file,
                                                  ContentErrors& errors) {
-  if (auto cached = ClipCache::Find(text); cached != nullptr && TargetsRegistered(*cached)) return cached;
+  if (auto cached = ClipCache::Find(text); cached != nullptr && TargetsRegistered(*cached)) {
+    cached->Prepare();
+    return cached;
+  }
   const size_t before = errors.size();
   Value root;
   if (!ReadRoot(text, file, errors, root)) return nullptr;
@@ -247,6 +250,7 @@ std::shared_ptr<AnimationClip> ReadAnimationClip(std::string_view text, const st
   }
   if (errors.size() != before) return nullptr;
   ClipCache::Store(text, *clip);
+  clip->Prepare();
   return clip;
 }
 

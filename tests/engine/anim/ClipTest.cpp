@@ -100,6 +100,31 @@ TEST(ClipTest, NonLoopingClipHoldsItsLastKey) {
   EXPECT_NEAR(clip->Sample(-1.0f).front().Value.x, 0.0f, 1e-5f);
 }
 
+TEST(ClipTest, ARotationThatHoldsOneAngleIsWorkedOutOnceAndSamplesTheSame) {
+  ContentErrors errors;
+  auto clip = Read(R"({"length": 1, "loop": true, "tracks": [
+      {"path": "Body", "property": "rotation", "keys": [[0, 10, 20, 30]]},
+      {"path": "Arm", "property": "rotation", "keys": [[0, 15, 0, 5], [0.5, 15, 0, 5], [1, 15, 0, 5]]},
+      {"path": "Leg", "property": "rotation", "keys": [[0, 0, 0, 0], [1, 0, 90, 0]]},
+      {"path": "Hat", "property": "position", "keys": [[0, 1, 2, 3]]}]})",
+                   errors);
+  ASSERT_TRUE(clip) << errors.front().ToString();
+  const auto& tracks = clip->Tracks;
+  ASSERT_EQ(tracks.size(), 4u);
+  EXPECT_TRUE(tracks[0].HeldRotation.has_value());
+  EXPECT_TRUE(tracks[1].HeldRotation.has_value());
+  EXPECT_FALSE(tracks[2].HeldRotation.has_value()) << "its angle moves";
+  EXPECT_FALSE(tracks[3].HeldRotation.has_value()) << "not a rotation";
+  for (float at : {0.0f, 0.3f, 0.75f, 1.4f}) {
+    const Engine::Pose pose = clip->Sample(at);
+    ASSERT_EQ(pose.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+      const Engine::Quat expected = Engine::Math::Euler(Engine::Vec3(pose[i].Value));
+      EXPECT_EQ(pose[i].Rotation, expected) << "track " << i << " at " << at;
+    }
+  }
+}
+
 TEST(ClipTest, BadFilesNameThePlace) {
   struct Case {
     const char* Text;

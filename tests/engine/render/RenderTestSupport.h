@@ -74,7 +74,10 @@ inline Engine::Vec2 PixelOf(const Engine::Camera& camera, const Engine::Vec3& wo
 }
 
 inline std::string Describe(const Engine::Color& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+  // Appended piece by piece: g++ 12 at -O3 warns falsely about "(" + a string.
+  std::string text = "(";
+  text += std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+  return text;
 }
 
 // Each channel of the pixel within `tolerance` of `expected`.
