@@ -1,8 +1,10 @@
-// A whole windowed frame of the busiest shipped level (see RaceRun.h) on the offscreen window while the autoplay bot
-// races: everything a headless frame does, then the draw (shadows, particles, the race HUD) and the swap. Reports the
-// frame's draw calls, the figure instancing keeps down, and the frame time on this machine's GL (a software one without
-// a GPU). Each run is the real program in a child process with a fresh data folder whose level counter makes that level
-// the first one played.
+// A whole windowed frame of the busiest shipped level (see RaceRun.h) on the
+// offscreen window while the autoplay bot races: everything a headless frame
+// does, then the draw (shadows, particles, the race HUD) and the swap. Reports
+// the frame's draw calls, the figure instancing keeps down, and the frame time on
+// this machine's GL (a software one without a GPU). Each run is the real program
+// in a child process with a fresh data folder whose level counter makes that
+// level the first one played.
 #include <benchmark/benchmark.h>
 
 #include "bench/RaceRun.h"

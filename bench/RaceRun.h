@@ -69,8 +69,8 @@ inline void CollectFrames(bool on) {
 #endif
 }
 
-// Plays the level the counter `level` picks, in this process. `options` says headless or windowed; after
-// `warmUp` frames of play `onWarm` sees the world once, then `onFrame` gets each
+// Plays the level the counter `level` picks, in this process. `options` says
+// headless or windowed; after `warmUp` frames of play `onWarm` sees the world once, then `onFrame` gets each
 // whole frame's wall time (from the end of one pointer-driver call to the start
 // of the next: dispatch, systems, physics, navigation, animators, particles,
 // cameras, the draw when there is one) until `measured` frames or the round ends,

@@ -134,6 +134,12 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
   std::vector<Candidate> Found;
 };
 
+// Oldest collider first, whatever order the broadphase met them in.
+void SortBySerial(std::vector<ColliderEntry*>& entries) {
+  std::sort(entries.begin(), entries.end(),
+            [](const ColliderEntry* a, const ColliderEntry* b) { return a->Serial < b->Serial; });
+}
+
 std::vector<ColliderEntry*> Overlaps(WorldState& state, const btCollisionShape& shape, const btTransform& pose,
                                      QueryFilter filter) {
   btCollisionObject query;
@@ -141,8 +147,7 @@ std::vector<ColliderEntry*> Overlaps(WorldState& state, const btCollisionShape& 
   query.setWorldTransform(pose);
   OverlapCollector collector(state, filter, query);
   state.World->contactTest(&query, collector);
-  std::sort(collector.Found.begin(), collector.Found.end(),
-            [](const ColliderEntry* a, const ColliderEntry* b) { return a->Serial < b->Serial; });
+  SortBySerial(collector.Found);
   return collector.Found;
 }
 
@@ -212,20 +217,17 @@ std::vector<ColliderEntry*> SphereOverlaps(WorldState& state, const btVector3& c
   for (btCollisionObject* object : gather.Objects) {
     const btCollisionShape* shape = object->getCollisionShape();
     const btTransform& pose = object->getWorldTransform();
+    // A body's compound is looked at part by part; any other object is its one shape.
+    const auto* compound = shape->isCompound() ? static_cast<const btCompoundShape*>(shape) : nullptr;
+    const int parts = compound != nullptr ? compound->getNumChildShapes() : 1;
     bool direct = true;
     std::vector<ColliderEntry*> hits;
-    if (shape->isCompound()) {
-      const auto* compound = static_cast<const btCompoundShape*>(shape);
-      for (int i = 0; i < compound->getNumChildShapes() && direct; ++i) {
-        const btCollisionShape& child = *compound->getChildShape(i);
-        const std::optional<bool> hit = touches(child, pose * compound->getChildTransform(i));
-        if (!hit) direct = false;
-        if (hit.value_or(false)) hits.push_back(state.Leaf(object, i));
-      }
-    } else {
-      const std::optional<bool> hit = touches(*shape, pose);
-      if (!hit) direct = false;
-      if (hit.value_or(false)) hits.push_back(state.Leaf(object, -1));
+    for (int i = 0; i < parts && direct; ++i) {
+      const std::optional<bool> hit = compound != nullptr
+                                          ? touches(*compound->getChildShape(i), pose * compound->getChildTransform(i))
+                                          : touches(*shape, pose);
+      direct = hit.has_value();
+      if (hit.value_or(false)) hits.push_back(state.Leaf(object, compound != nullptr ? i : -1));
     }
     if (!direct) {
       OverlapCollector collector(state, filter, query);
@@ -236,8 +238,7 @@ std::vector<ColliderEntry*> SphereOverlaps(WorldState& state, const btVector3& c
       if (filter.Accepts(entry) && std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);
     }
   }
-  std::sort(found.begin(), found.end(),
-            [](const ColliderEntry* a, const ColliderEntry* b) { return a->Serial < b->Serial; });
+  SortBySerial(found);
   return found;
 }
 
