@@ -57,6 +57,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 
 WorldState::WorldState(PhysicsWorld& owner, Scene& scene, PhysicsLayers layers)
     : Owner(owner), TheScene(scene), Layers(std::move(layers)), Dispatcher(&Config) {
+  Pairs.Register(Dispatcher);
   World = std::make_unique<btDiscreteDynamicsWorld>(&Dispatcher, &Broadphase, &Solver, &Config);
   World->setGravity(ToBt(Gravity));
   World->getPairCache()->setOverlapFilterCallback(&Filter);

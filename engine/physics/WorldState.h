@@ -28,6 +28,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapePairs.h"
 
 namespace Engine {
 class PhysicsWorld;
@@ -201,6 +202,7 @@ struct WorldState {
   float LastDt = 1.0f / 60.0f;
 
   btDefaultCollisionConfiguration Config{PoolSizes()};
+  ShapePairs Pairs;  // before the dispatcher, which points into it
   btCollisionDispatcher Dispatcher;
   btDbvtBroadphase Broadphase;
   btSequentialImpulseConstraintSolver Solver;
