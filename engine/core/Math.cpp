@@ -95,8 +95,15 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
 Quat Euler(const Vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 
 Quat Euler(float x, float y, float z) {
-  // Roll first, then pitch, then yaw: the yaw then always turns about the world's up.
-  return AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward);
+  // Roll first, then pitch, then yaw: the yaw then always turns about the world's
+  // up. The product AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward)
+  // written out (animation samples turn angles into rotations every frame).
+  const float hx = x * Deg2Rad * 0.5f, hy = y * Deg2Rad * 0.5f, hz = z * Deg2Rad * 0.5f;
+  const float cx = std::cos(hx), sx = std::sin(hx);
+  const float cy = std::cos(hy), sy = std::sin(hy);
+  const float cz = std::cos(hz), sz = std::sin(hz);
+  return Quat(cy * cx * cz + sy * sx * sz, cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz,
+              cy * cx * sz - sy * sx * cz);
 }
 
 Vec3 EulerAngles(const Quat& q) {

@@ -56,7 +56,10 @@ TEST(Math, EulerAppliesZThenXThenY) {
   ExpectNear(-Up, Euler(90, 90, 0) * Forward);
   // Roll before pitch: +x rolls to +y, which pitch turns to +z (pitch first would give +y).
   ExpectNear(Forward, Euler(90, 0, 90) * Right);
-  ExpectSameRotation(AngleAxis(30, Up) * AngleAxis(20, Right) * AngleAxis(10, Forward), Euler(Vec3(20, 30, 10)));
+  for (const Vec3 e : {Vec3(20, 30, 10), Vec3(-75, 140, 33), Vec3(190, -20, 300)}) {
+    SCOPED_TRACE(testing::Message() << "euler " << e.x << " " << e.y << " " << e.z);
+    ExpectSameRotation(AngleAxis(e.y, Up) * AngleAxis(e.x, Right) * AngleAxis(e.z, Forward), Euler(e));
+  }
 }
 
 TEST(Math, EulerAnglesInvertsEulerWithinZeroTo360) {
