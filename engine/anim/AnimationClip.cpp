@@ -19,6 +19,12 @@ Vec4 AnimationTrack::Evaluate(float time) const {
 }
 
 Pose AnimationClip::Sample(float seconds) const {
+  Pose pose;
+  SampleInto(seconds, pose);
+  return pose;
+}
+
+void AnimationClip::SampleInto(float seconds, Pose& pose) const {
   float t = seconds;
   if (Length > 0.0f) {
     if (Loop) {
@@ -28,18 +34,19 @@ Pose AnimationClip::Sample(float seconds) const {
       t = Math::Clamp(seconds, 0.0f, Length);
     }
   }
-  Pose pose;
-  pose.reserve(Tracks.size());
-  for (const AnimationTrack& track : Tracks) {
-    PoseValue v;
+  pose.resize(Tracks.size());
+  for (size_t i = 0; i < Tracks.size(); ++i) {
+    const AnimationTrack& track = Tracks[i];
+    PoseValue& v = pose[i];
     v.Track = &track;
     v.Property = track.Property;
     v.Value = track.Evaluate(t);
-    if (track.Property == TrackProperty::Rotation)
+    if (track.Property == TrackProperty::Rotation) {
       v.Rotation = track.HeldRotation ? *track.HeldRotation : Math::Euler(Vec3(v.Value));
-    pose.push_back(std::move(v));
+    } else {
+      v.Rotation = Math::Identity;
+    }
   }
-  return pose;
 }
 
 void AnimationClip::Prepare() {
@@ -54,12 +61,27 @@ void AnimationClip::Prepare() {
 }
 
 Pose BlendPoses(const Pose& from, const Pose& to, float w) {
-  w = Math::Clamp01(w);
   Pose out = to;
-  for (const PoseValue& a : from) {
-    auto match = std::find_if(out.begin(), out.end(), [&](const PoseValue& b) { return b.SameTarget(a); });
-    if (match == out.end()) {
-      out.push_back(a);
+  BlendInto(from, out, w);
+  return out;
+}
+
+void BlendInto(const Pose& from, Pose& to, float w) {
+  w = Math::Clamp01(w);
+  const size_t own = to.size();
+  for (size_t i = 0; i < from.size(); ++i) {
+    const PoseValue& a = from[i];
+    // The two clips mostly list the same tracks in the same order.
+    PoseValue* match = nullptr;
+    if (i < own && to[i].SameTarget(a)) {
+      match = &to[i];
+    } else {
+      auto found = std::find_if(to.begin(), to.begin() + static_cast<std::ptrdiff_t>(own),
+                                [&](const PoseValue& b) { return b.SameTarget(a); });
+      if (found != to.begin() + static_cast<std::ptrdiff_t>(own)) match = &*found;
+    }
+    if (match == nullptr) {
+      to.push_back(a);
       continue;
     }
     switch (a.Property) {
@@ -74,7 +96,6 @@ Pose BlendPoses(const Pose& from, const Pose& to, float w) {
         break;
     }
   }
-  return out;
 }
 
 }  // namespace Engine

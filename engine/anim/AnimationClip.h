@@ -61,6 +61,8 @@ class AnimationClip : public Asset {
 
   // The clip at `seconds` from its start (wrapped when looping, held at the end otherwise).
   Pose Sample(float seconds) const;
+  // The same into `pose`, whose storage is reused: value i is track i's.
+  void SampleInto(float seconds, Pose& pose) const;
   // Works out ahead what every sample would: the rotation of tracks that hold one
   // angle. The clip readers call it; a clip made by hand samples the same without.
   void Prepare();
@@ -68,5 +70,7 @@ class AnimationClip : public Asset {
 
 // `from` weighted 1 - w and `to` weighted w; values only one side has are kept.
 Pose BlendPoses(const Pose& from, const Pose& to, float w);
+// The same in place: `to` becomes the blend.
+void BlendInto(const Pose& from, Pose& to, float w);
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <functional>
 #include <typeindex>
 #include <utility>
 
@@ -37,13 +38,45 @@ void Animator::Reset() {
   _bound = Controller.Target;
   _values.clear();
   _targets.clear();
-  _trackTargets.clear();
+  _links.clear();
+  _conditionParameters.clear();
+  _states.clear();
   _state = -1;
   _next = -1;
   _stateTime = _nextTime = _blend = _blendDuration = 0.0f;
   if (_bound == nullptr) return;
   for (const AnimatorParameter& p : _bound->Parameters)
     _values.push_back({p.DefaultFloat, p.DefaultInt, p.DefaultBool});
+  LinkController();
+}
+
+void Animator::LinkController() {
+  const AnimatorController& c = *_bound;
+  for (const AnimatorTransition& t : c.Transitions) {
+    _links.push_back({t.From.empty() ? -1 : c.StateIndex(t.From), c.StateIndex(t.To), _conditionParameters.size()});
+    for (const AnimatorCondition& condition : t.Conditions) {
+      const AnimatorParameter* p = c.FindParameter(condition.Parameter);
+      _conditionParameters.push_back(p != nullptr ? static_cast<int>(p - c.Parameters.data()) : -1);
+    }
+  }
+  for (const AnimatorState& s : c.States) {
+    StateLinks& links = _states.emplace_back();
+    links.Speed = FloatParameter(s.SpeedParameter);
+    links.CycleOffset = FloatParameter(s.CycleOffsetParameter);
+  }
+}
+
+int Animator::FloatParameter(const std::string& name) const {
+  const auto& params = _bound->Parameters;
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (params[i].Name == name && params[i].Type == AnimatorParameterType::Float) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+float Animator::FloatOr(int parameter, const std::string& name) const {
+  // A name with no float parameter behind it reads as 0, with its warning.
+  return parameter >= 0 ? _values[static_cast<size_t>(parameter)].F : GetFloat(name);
 }
 
 void Animator::EnsureReady() {
@@ -148,20 +181,22 @@ float Animator::ClipLength(int state) const {
 float Animator::Rate(int state) const {
   const AnimatorState& s = _bound->States[static_cast<size_t>(state)];
   float multiplier = 1.0f;
-  if (!s.SpeedParameter.empty()) multiplier = GetFloat(s.SpeedParameter);
+  if (!s.SpeedParameter.empty()) multiplier = FloatOr(_states[static_cast<size_t>(state)].Speed, s.SpeedParameter);
   return s.Speed * multiplier / ClipLength(state);
 }
 
 void Animator::Enter(int state, float normalizedTime, int& index, float& time) {
   const AnimatorState& s = _bound->States[static_cast<size_t>(state)];
   index = state;
-  time = normalizedTime + (s.CycleOffsetParameter.empty() ? 0.0f : GetFloat(s.CycleOffsetParameter));
+  time = normalizedTime;
+  if (!s.CycleOffsetParameter.empty())
+    time += FloatOr(_states[static_cast<size_t>(state)].CycleOffset, s.CycleOffsetParameter);
 }
 
-bool Animator::Holds(const AnimatorCondition& c) const {
-  const AnimatorParameter* p = _bound->FindParameter(c.Parameter);
-  if (p == nullptr) return false;
-  const Value& v = _values[static_cast<size_t>(p - _bound->Parameters.data())];
+bool Animator::Holds(const AnimatorCondition& c, int parameter) const {
+  if (parameter < 0) return false;
+  const AnimatorParameter* p = &_bound->Parameters[static_cast<size_t>(parameter)];
+  const Value& v = _values[static_cast<size_t>(parameter)];
   const float number = p->Type == AnimatorParameterType::Float ? v.F : static_cast<float>(v.I);
   switch (c.Mode) {
     case ConditionMode::If:
@@ -185,18 +220,21 @@ bool Animator::TryTransitions() {
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t i = 0; i < _bound->Transitions.size(); ++i) {
       const AnimatorTransition& t = _bound->Transitions[i];
+      const Link& link = _links[i];
       const bool fromAny = t.From.empty();
       if (fromAny != (pass == 0)) continue;
-      const int to = _bound->StateIndex(t.To);
-      if (to < 0) continue;
+      if (link.To < 0) continue;
       if (fromAny) {
         const int showing = _next >= 0 ? _next : _state;
-        if (to == showing && !t.CanTransitionToSelf) continue;
+        if (link.To == showing && !t.CanTransitionToSelf) continue;
       } else {
-        if (_next >= 0 || _bound->StateIndex(t.From) != _state) continue;
+        if (_next >= 0 || link.From != _state) continue;
         if (t.ExitTime && _stateTime < *t.ExitTime) continue;
       }
-      if (!std::all_of(t.Conditions.begin(), t.Conditions.end(), [&](const auto& c) { return Holds(c); })) continue;
+      bool holds = true;
+      for (size_t c = 0; c < t.Conditions.size() && holds; ++c)
+        holds = Holds(t.Conditions[c], _conditionParameters[link.FirstCondition + c]);
+      if (!holds) continue;
       Begin(static_cast<int>(i));
       return true;
     }
@@ -206,18 +244,18 @@ bool Animator::TryTransitions() {
 
 void Animator::Begin(int transition) {
   const AnimatorTransition& t = _bound->Transitions[static_cast<size_t>(transition)];
+  const Link& link = _links[static_cast<size_t>(transition)];
   // A transition uses up the triggers it tested.
-  for (const AnimatorCondition& c : t.Conditions) {
-    const AnimatorParameter* p = _bound->FindParameter(c.Parameter);
-    if (p != nullptr && p->Type == AnimatorParameterType::Trigger) {
-      _values[static_cast<size_t>(p - _bound->Parameters.data())].B = false;
-    }
+  for (size_t c = 0; c < t.Conditions.size(); ++c) {
+    const int p = _conditionParameters[link.FirstCondition + c];
+    if (p >= 0 && _bound->Parameters[static_cast<size_t>(p)].Type == AnimatorParameterType::Trigger)
+      _values[static_cast<size_t>(p)].B = false;
   }
   if (_next >= 0) {  // interrupted: the blend target becomes the source
     _state = _next;
     _stateTime = _nextTime;
   }
-  Enter(_bound->StateIndex(t.To), 0.0f, _next, _nextTime);
+  Enter(link.To, 0.0f, _next, _nextTime);
   _blend = 0.0f;
   _blendDuration = std::max(0.0f, t.Duration);
   if (_blendDuration <= 0.0f) {
@@ -260,35 +298,57 @@ void Animator::SetField(SceneObject& target, const PoseValue& v, const FieldValu
   }
 }
 
-SceneObject* Animator::Resolve(const AnimationTrack& track) {
-  // Each track finds its target by path once; the clips live as long as the
-  // bound controller, so the track's address is the key from then on.
-  auto known = _trackTargets.find(&track);
-  size_t index = 0;
-  if (known != _trackTargets.end()) {
-    index = known->second;
-  } else {
-    auto same = std::find_if(_targets.begin(), _targets.end(), [&](const Target& t) { return t.Path == track.Path; });
-    index = static_cast<size_t>(same - _targets.begin());
-    if (same == _targets.end()) _targets.push_back({track.Path, {}});
-    _trackTargets.emplace(&track, index);
+size_t Animator::TargetByPath(const std::string& path) {
+  auto same = std::find_if(_targets.begin(), _targets.end(), [&](const Target& t) { return t.Path == path; });
+  if (same != _targets.end()) return static_cast<size_t>(same - _targets.begin());
+  _targets.push_back({path, {}});
+  return _targets.size() - 1;
+}
+
+size_t Animator::TargetOf(const AnimationTrack& track) {
+  // A pose holds the tracks of the state being shown and of the one it blends
+  // into; each state works out its tracks' targets by path once.
+  for (const int state : {_state, _next}) {
+    if (state < 0) continue;
+    const AnimationClip* clip = _bound->States[static_cast<size_t>(state)].Clip.get();
+    if (clip == nullptr) continue;
+    const std::less<const AnimationTrack*> before;
+    const AnimationTrack* first = clip->Tracks.data();
+    if (before(&track, first) || !before(&track, first + clip->Tracks.size())) continue;
+    StateLinks& links = _states[static_cast<size_t>(state)];
+    if (!links.Resolved) {
+      for (const AnimationTrack& t : clip->Tracks) links.Targets.push_back(TargetByPath(t.Path));
+      links.Resolved = true;
+    }
+    return links.Targets[static_cast<size_t>(&track - first)];
   }
-  Target& t = _targets[index];
+  return TargetByPath(track.Path);
+}
+
+SceneObject* Animator::Resolve(const AnimationTrack& track) {
+  Target& t = _targets[TargetOf(track)];
   if (SceneObject* o = t.Object.Get()) return o;
   t.Object = t.Path.empty() ? &Object() : Object().Find(t.Path);
   return t.Object.Get();
 }
 
+void Animator::SampleState(int state, float normalized, Pose& pose) const {
+  const AnimatorState& s = _bound->States[static_cast<size_t>(state)];
+  if (s.Clip != nullptr) {
+    s.Clip->SampleInto(normalized * s.Clip->Length, pose);
+  } else {
+    pose.clear();
+  }
+}
+
 void Animator::Apply() {
   if (!IsAttached()) return;
-  auto sample = [&](int state, float normalized) {
-    const AnimatorState& s = _bound->States[static_cast<size_t>(state)];
-    return s.Clip != nullptr ? s.Clip->Sample(normalized * s.Clip->Length) : Pose{};
-  };
-  Pose pose = sample(_state, _stateTime);
+  SampleState(_state, _stateTime, _pose);
   if (_next >= 0) {
-    pose = BlendPoses(pose, sample(_next, _nextTime), _blendDuration > 0.0f ? _blend / _blendDuration : 1.0f);
+    SampleState(_next, _nextTime, _nextPose);
+    BlendInto(_pose, _nextPose, _blendDuration > 0.0f ? _blend / _blendDuration : 1.0f);
   }
+  const Pose& pose = _next >= 0 ? _nextPose : _pose;
   for (const PoseValue& v : pose) {
     SceneObject* target = Resolve(*v.Track);
     if (target == nullptr) continue;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -69,20 +68,38 @@ class Animator : public SceneComponent {
     std::string Path;
     ObjectHandle Object;
   };
+  // The bound controller's names, worked out to indices when it is bound.
+  struct Link {
+    int From = -1;  // the source state (-1: any state, or none by that name)
+    int To = -1;
+    size_t FirstCondition = 0;  // its conditions' parameters start here in _conditionParameters
+  };
+  struct StateLinks {
+    int Speed = -1;        // float parameter of the speed multiplier
+    int CycleOffset = -1;  // float parameter of the start offset
+    bool Resolved = false;
+    std::vector<size_t> Targets;  // per track of the state's clip, into _targets
+  };
 
   void Reset();
   void EnsureReady();
   Value* Find(std::string_view name, AnimatorParameterType type);
   const Value* Find(std::string_view name, AnimatorParameterType type) const;
   void Warn(std::string_view name) const;
-  bool Holds(const AnimatorCondition& c) const;
+  bool Holds(const AnimatorCondition& c, int parameter) const;
   bool TryTransitions();
   void Begin(int transition);
   void Enter(int state, float normalizedTime, int& index, float& time);
   float Rate(int state) const;
   float ClipLength(int state) const;
+  void LinkController();
+  int FloatParameter(const std::string& name) const;
+  float FloatOr(int parameter, const std::string& name) const;
   void Apply();
+  void SampleState(int state, float normalized, Pose& pose) const;
   SceneObject* Resolve(const AnimationTrack& track);
+  size_t TargetOf(const AnimationTrack& track);
+  size_t TargetByPath(const std::string& path);
   static void SetField(SceneObject& target, const PoseValue& v, const FieldValue& value);
 
   std::shared_ptr<const AnimatorController> _bound;  // what the values below were made for
@@ -94,7 +111,10 @@ class Animator : public SceneComponent {
   float _blend = 0.0f;     // seconds into the transition
   float _blendDuration = 0.0f;
   std::vector<Target> _targets;
-  std::unordered_map<const AnimationTrack*, size_t> _trackTargets;  // index into _targets
+  std::vector<Link> _links;               // parallel to the controller's transitions
+  std::vector<int> _conditionParameters;  // -1: no parameter by that name
+  std::vector<StateLinks> _states;        // parallel to the controller's states
+  Pose _pose, _nextPose;                  // sampling storage, kept between frames
   mutable std::vector<std::string> _warned;
 };
 

@@ -103,6 +103,40 @@ TEST(AnimatorTest, BlendMixesBothClipsForTheDuration) {
   EXPECT_NEAR(rig.ArmPosition().y, 0.0f, 1e-5f);
 }
 
+TEST(AnimatorTest, ABlendOfClipsWithOtherTracksInAnotherOrderDrivesEachTarget) {
+  AnimRig rig;
+  Engine::SceneObject& leg = rig.World.CreateObject("Leg", &rig.Root);
+  auto hold = [](const char* path, const char* property, const char* value) {
+    return std::string("{\"path\": \"") + path + "\", \"property\": \"" + property + "\", \"keys\": [[0, " + value +
+           "], [1, " + value + "]]}";
+  };
+  rig.Files["a.clip.json"] = "{\"length\": 1, \"tracks\": [" + hold("Arm", "position", "0, 1, 0") + ", " +
+                             hold("Leg", "position", "2, 0, 0") + "]}";
+  rig.Files["b.clip.json"] = "{\"length\": 1, \"tracks\": [" + hold("Leg", "position", "4, 0, 0") + ", " +
+                             hold("Arm", "scale", "3, 3, 3") + "]}";
+  Engine::ContentErrors errors;
+  auto controller = Engine::ReadAnimatorController(R"({
+    "parameters": [{"name": "Go", "type": "bool"}],
+    "states": [{"name": "A", "clip": "a.clip.json"}, {"name": "B", "clip": "b.clip.json"}],
+    "transitions": [{"from": "A", "to": "B", "duration": 1, "conditions": [{"parameter": "Go", "mode": "if"}]}]
+  })",
+                                                   "ab.controller.json", errors, rig.Cache);
+  ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+  rig.Anim.SetController(controller);
+  rig.Anim.Advance(0.0f);
+  rig.Anim.SetBool("Go", true);
+  rig.Anim.Advance(0.0f);
+  rig.Anim.Advance(0.5f);
+  ASSERT_TRUE(rig.Anim.IsInTransition());
+  EXPECT_NEAR(leg.GetTransform().LocalPosition().x, 3.0f, 1e-4f) << "both clips drive the leg: mixed";
+  EXPECT_NEAR(rig.ArmPosition().y, 1.0f, 1e-5f) << "only the source drives the arm's position";
+  EXPECT_NEAR(rig.Arm.GetTransform().LocalScale().x, 3.0f, 1e-5f) << "only the target drives its scale";
+  rig.Anim.Advance(0.6f);
+  ASSERT_TRUE(rig.Anim.IsInState("B"));
+  EXPECT_NEAR(leg.GetTransform().LocalPosition().x, 4.0f, 1e-5f);
+  EXPECT_NEAR(rig.Arm.GetTransform().LocalScale().y, 3.0f, 1e-5f);
+}
+
 TEST(AnimatorTest, AnyStateDoesNotRestartItsOwnTarget) {
   AnimRig rig;
   rig.Anim.SetTrigger("Hit");
