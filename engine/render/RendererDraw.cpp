@@ -153,6 +153,7 @@ void Renderer::State::DrawBatches(const std::vector<DrawBatch>& batches) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, b.Texture);
     Lit.Set("uSmoothness", b.Smoothness);
+    Lit.Set("uGloss", std::exp2(2.0f + b.Smoothness * 8.0f));
     Lit.Set("uReceiveShadows", b.ReceiveShadows ? 1.0f : 0.0f);
     b.Mesh->DrawInstanced(InstanceBuffer, b.FirstInstance * sizeof(InstanceData), b.Count);
     Frame.CountDrawCall();
@@ -180,7 +181,7 @@ void Renderer::State::DrawWorld() {
   Lit.Set("uLightColor", Frame.LightColor);
   Lit.Set("uAmbientSky", ToLinear(env.AmbientSkyColor));
   Lit.Set("uAmbientGround", ToLinear(env.AmbientGroundColor));
-  Lit.Set("uFogColor", Vec3(env.FogColor.r, env.FogColor.g, env.FogColor.b));
+  Lit.Set("uFogColor", ToLinear(env.FogColor));
   Lit.Set("uFog", Vec3(env.FogStart, env.FogEnd, env.Fog ? 1.0f : 0.0f));
   Lit.Set("uShadowStrength", ShadowsOn ? Math::Clamp01(Sun->ShadowStrength) : 0.0f);
   Lit.Set("uLightViewProjection", Fit.ViewProjection);

@@ -40,6 +40,7 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uSmoothness;
+uniform float uGloss;  // the specular exponent the smoothness gives
 uniform float uReceiveShadows;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
@@ -53,10 +54,14 @@ uniform vec2 uShadowFade;
 uniform int uShadowTaps;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec3 uFogColor;
+uniform vec3 uFogColor;  // linear
 uniform vec3 uFog;
 
 layout(location = 0) out vec4 oColor;
+
+// A software rasteriser runs every line of this shader for every pixel, both
+// sides of each branch included: whatever is the same for a whole draw is worked
+// out on the CPU (the fog colour, the specular exponent).
 
 // Colours are authored as they look on screen; light adds up in linear values.
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
@@ -65,9 +70,10 @@ vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 Shoulder(vec3 c) { return mix(c, 0.8 + 0.2 * (1.0 - exp((0.8 - c) * 5.0)), step(0.8, c)); }
 vec3 ToDisplay(vec3 c) { return pow(clamp(Shoulder(max(c, vec3(0.0))), 0.0, 1.0), vec3(1.0 / 2.2)); }
 
-// Half a step of 8-bit noise breaks the bands that smooth gradients leave.
+// Half a step of 8-bit noise breaks the bands that smooth gradients leave; the
+// noise is a gradient hash of the pixel's position, which needs no sine.
 vec3 Dither(vec3 c) {
-  float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+  float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   return c + (n - 0.5) / 255.0;
 }
 
@@ -117,14 +123,15 @@ void main() {
   vec3 color = base * (ambient + uLightColor * (0.7 * direct + 0.15 * wrap));
 
   vec3 h = normalize(l + v);
-  float gloss = exp2(2.0 + uSmoothness * 8.0);
-  float specular = pow(max(dot(n, h), 0.0), gloss) * uSmoothness * 0.5 * step(0.0, ndl) * shadow;
+  float specular = pow(max(dot(n, h), 0.0), uGloss) * uSmoothness * 0.5 * step(0.0, ndl) * shadow;
   // A light rim lifts silhouettes off the ground and the sky.
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.3 * (0.4 + 0.6 * wrap);
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  edge *= edge;
+  float rim = edge * edge * 0.3 * (0.4 + 0.6 * wrap);
   color += uLightColor * (specular + rim * mix(base, vec3(1.0), 0.4));
 
   float fog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-  color = mix(color, ToLinear(uFogColor), fog);
+  color = mix(color, uFogColor, fog);
   oColor = vec4(Dither(ToDisplay(color)), alpha);
 }
 )";
