@@ -315,18 +315,25 @@ size_t Animator::TargetOf(const AnimationTrack& track) {
     const std::less<const AnimationTrack*> before;
     const AnimationTrack* first = clip->Tracks.data();
     if (before(&track, first) || !before(&track, first + clip->Tracks.size())) continue;
-    StateLinks& links = _states[static_cast<size_t>(state)];
-    if (!links.Resolved) {
-      for (const AnimationTrack& t : clip->Tracks) links.Targets.push_back(TargetByPath(t.Path));
-      links.Resolved = true;
-    }
-    return links.Targets[static_cast<size_t>(&track - first)];
+    return StateTargets(state)[static_cast<size_t>(&track - first)];
   }
   return TargetByPath(track.Path);
 }
 
-SceneObject* Animator::Resolve(const AnimationTrack& track) {
-  Target& t = _targets[TargetOf(track)];
+const std::vector<size_t>& Animator::StateTargets(int state) {
+  StateLinks& links = _states[static_cast<size_t>(state)];
+  if (!links.Resolved) {
+    const AnimationClip* clip = _bound->States[static_cast<size_t>(state)].Clip.get();
+    if (clip != nullptr) {
+      for (const AnimationTrack& t : clip->Tracks) links.Targets.push_back(TargetByPath(t.Path));
+    }
+    links.Resolved = true;
+  }
+  return links.Targets;
+}
+
+SceneObject* Animator::Resolve(size_t target) {
+  Target& t = _targets[target];
   if (SceneObject* o = t.Object.Get()) return o;
   t.Object = t.Path.empty() ? &Object() : Object().Find(t.Path);
   return t.Object.Get();
@@ -348,9 +355,13 @@ void Animator::Apply() {
     SampleState(_next, _nextTime, _nextPose);
     BlendInto(_pose, _nextPose, _blendDuration > 0.0f ? _blend / _blendDuration : 1.0f);
   }
-  const Pose& pose = _next >= 0 ? _nextPose : _pose;
-  for (const PoseValue& v : pose) {
-    SceneObject* target = Resolve(*v.Track);
+  // Outside a blend value i of the pose is track i of the state's clip.
+  const bool blending = _next >= 0;
+  const Pose& pose = blending ? _nextPose : _pose;
+  const std::vector<size_t>* direct = blending ? nullptr : &StateTargets(_state);
+  for (size_t i = 0; i < pose.size(); ++i) {
+    const PoseValue& v = pose[i];
+    SceneObject* target = Resolve(direct != nullptr ? (*direct)[i] : TargetOf(*v.Track));
     if (target == nullptr) continue;
     Transform& t = target->GetTransform();
     switch (v.Property) {

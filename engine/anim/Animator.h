@@ -97,8 +97,9 @@ class Animator : public SceneComponent {
   float FloatOr(int parameter, const std::string& name) const;
   void Apply();
   void SampleState(int state, float normalized, Pose& pose) const;
-  SceneObject* Resolve(const AnimationTrack& track);
+  SceneObject* Resolve(size_t target);
   size_t TargetOf(const AnimationTrack& track);
+  const std::vector<size_t>& StateTargets(int state);
   size_t TargetByPath(const std::string& path);
   static void SetField(SceneObject& target, const PoseValue& v, const FieldValue& value);
 
