@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -53,7 +54,9 @@ RendererOptions RendererOptions::From(const RenderQuality& quality) {
 bool Renderer::State::BuildShaders() {
   Dialect = CurrentGlslDialect();
   std::string error;
-  const bool ok = Lit.Build("lit", Shaders::LitVertex, Shaders::LitFragment, Dialect, &error) &&
+  const std::string lit =
+      "#define SHADOW_TAPS " + std::to_string(std::clamp(Options.ShadowFilterTaps, 1, 4)) + "\n" + Shaders::LitFragment;
+  const bool ok = Lit.Build("lit", Shaders::LitVertex, lit, Dialect, &error) &&
                   Shadow.Build("shadow", Shaders::ShadowVertex, Shaders::ShadowFragment, Dialect, &error) &&
                   Sky.Build("sky", Shaders::SkyVertex, Shaders::SkyFragment, Dialect, &error);
   if (!ok) Log::Error("Renderer: a built-in shader does not build: " + error);

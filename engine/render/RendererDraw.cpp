@@ -189,7 +189,6 @@ void Renderer::State::DrawWorld() {
   Lit.Set("uShadowNormalBias", Fit.TexelWorldSize * 1.5f);
   Lit.Set("uShadowDepthBias", 0.0005f);
   Lit.Set("uShadowFade", Vec2(ShadowFar * 0.8f, ShadowFar));
-  Lit.Set("uShadowTaps", std::clamp(Options.ShadowFilterTaps, 1, 4));
   Lit.Set("uTexture", 0);
   Lit.Set("uShadowMap", 1);
   glActiveTexture(GL_TEXTURE1);

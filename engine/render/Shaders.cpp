@@ -51,7 +51,6 @@ uniform vec2 uShadowTexel;
 uniform float uShadowNormalBias;
 uniform float uShadowDepthBias;
 uniform vec2 uShadowFade;
-uniform int uShadowTaps;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;  // linear
@@ -77,25 +76,31 @@ vec3 Dither(vec3 c) {
   return c + (n - 0.5) / 255.0;
 }
 
-// 1 lit, 0 in shadow; a grid of uShadowTaps x uShadowTaps filtered taps for a soft edge.
+// 1 lit, 0 in shadow; a grid of SHADOW_TAPS x SHADOW_TAPS filtered taps for a
+// soft edge (the renderer defines SHADOW_TAPS from its quality, so a single tap
+// costs one lookup and a grid is unrolled).
 float ShadowAt(vec3 position, vec3 normal) {
   vec4 light = uLightViewProjection * vec4(position + normal * uShadowNormalBias, 1.0);
   vec3 c = light.xyz / light.w * 0.5 + 0.5;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   float depth = c.z - uShadowDepthBias;
+  float centre = texture(uShadowMap, vec3(c.xy, depth));
+#if SHADOW_TAPS > 1
   // Away from shadow edges one filtered tap already says fully lit or fully in
   // shadow; only pixels near an edge pay for the whole grid.
-  float centre = texture(uShadowMap, vec3(c.xy, depth));
-  if (uShadowTaps == 1 || centre <= 0.0 || centre >= 1.0) return centre;
+  if (centre <= 0.0 || centre >= 1.0) return centre;
   float sum = 0.0;
-  float middle = float(uShadowTaps - 1) * 0.5;
-  for (int y = 0; y < uShadowTaps; ++y) {
-    for (int x = 0; x < uShadowTaps; ++x) {
+  float middle = float(SHADOW_TAPS - 1) * 0.5;
+  for (int y = 0; y < SHADOW_TAPS; ++y) {
+    for (int x = 0; x < SHADOW_TAPS; ++x) {
       vec2 offset = (vec2(float(x), float(y)) - middle) * uShadowTexel;
       sum += texture(uShadowMap, vec3(c.xy + offset, depth));
     }
   }
-  return sum / float(uShadowTaps * uShadowTaps);
+  return sum / float(SHADOW_TAPS * SHADOW_TAPS);
+#else
+  return centre;
+#endif
 }
 
 void main() {
