@@ -3,6 +3,8 @@
 // right way round.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureLibrary.h"
@@ -91,6 +93,39 @@ TEST(DrawingTest, SunlightShadeAndShadowOnTheGround) {
   }
   EXPECT_GT(Luminance(topColor), Luminance(frontColor));
   EXPECT_GT(renderer.StatsLastFrame().ShadowDrawCalls, 0);
+}
+
+// The filter's taps soften a shadow's edge and change nothing else: a grid of
+// four a side and a single tap give the same picture away from the edge.
+TEST(DrawingTest, ShadowTapsChangeOnlyTheShadowsEdge) {
+  GlContext gl;
+  RM_ASSERT_GL(gl);
+  auto draw = [](int taps) {
+    RendererOptions options;
+    options.Samples = 0;
+    options.ShadowMapSize = 256;
+    options.ShadowFilterTaps = taps;
+    Renderer renderer(options);
+    EXPECT_TRUE(renderer.IsReady()) << taps << " taps";
+    RenderScene scene;
+    scene.AddSettings().Fog = false;
+    scene.AddCamera({0, 9, -12}, {0, 0, 1});
+    scene.AddSun(Math::Normalize(Vec3(0.3f, -1.0f, 0.6f)));
+    scene.AddMesh("Plane", {0, 0, 0}, Color{0.55f, 0.8f, 0.45f}, Vec3(4.0f));
+    scene.AddMesh("Box", {0, 1.5f, 0}, Color{0.9f, 0.2f, 0.15f}, Vec3(1.0f, 3.0f, 1.0f));
+    renderer.Render(scene.World, kWidth, kHeight);
+    return renderer.ReadPixels();
+  };
+  const Image one = draw(1);
+  const Image grid = draw(4);
+  int changed = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (std::abs(Luminance(one.At(x, y)) - Luminance(grid.At(x, y))) > 0.02f) ++changed;
+    }
+  }
+  EXPECT_GT(changed, 20) << "the grid softens the edge";
+  EXPECT_LT(changed, kWidth * kHeight / 50) << "and leaves the rest alone";
 }
 
 TEST(DrawingTest, SeeThroughMaterialsBlendOverWhatIsBehind) {
