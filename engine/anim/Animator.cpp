@@ -61,15 +61,15 @@ void Animator::LinkController() {
   }
   for (const AnimatorState& s : c.States) {
     StateLinks& links = _states.emplace_back();
-    links.Speed = FloatParameter(s.SpeedParameter);
-    links.CycleOffset = FloatParameter(s.CycleOffsetParameter);
+    links.Speed = ParameterIndex(s.SpeedParameter, AnimatorParameterType::Float);
+    links.CycleOffset = ParameterIndex(s.CycleOffsetParameter, AnimatorParameterType::Float);
   }
 }
 
-int Animator::FloatParameter(const std::string& name) const {
+int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type) const {
   const auto& params = _bound->Parameters;
   for (size_t i = 0; i < params.size(); ++i) {
-    if (params[i].Name == name && params[i].Type == AnimatorParameterType::Float) return static_cast<int>(i);
+    if (params[i].Name == name && params[i].Type == type) return static_cast<int>(i);
   }
   return -1;
 }
@@ -89,10 +89,8 @@ Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType typ
 
 const Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type) const {
   if (_bound != nullptr && _bound == Controller.Target) {
-    const auto& params = _bound->Parameters;
-    for (size_t i = 0; i < params.size(); ++i) {
-      if (params[i].Name == name && params[i].Type == type) return &_values[i];
-    }
+    const int i = ParameterIndex(name, type);
+    if (i >= 0) return &_values[static_cast<size_t>(i)];
   }
   Warn(name);
   return nullptr;

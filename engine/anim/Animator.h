@@ -93,7 +93,7 @@ class Animator : public SceneComponent {
   float Rate(int state) const;
   float ClipLength(int state) const;
   void LinkController();
-  int FloatParameter(const std::string& name) const;
+  int ParameterIndex(std::string_view name, AnimatorParameterType type) const;  // -1 when missing
   float FloatOr(int parameter, const std::string& name) const;
   void Apply();
   void SampleState(int state, float normalized, Pose& pose) const;
