@@ -234,9 +234,15 @@ TEST(GameSound, TheMenuMusicPlaysWhenMusicIsOn) {
                               "--frames 90 --seed 3 --data-dir " + (dir / "data").string(), dir / "report.json");
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   const Tests::WaveOutput out = Tests::WaveOutput::Read(wav);
-  ASSERT_GT(out.Seconds(), 1.0) << run.Output;
-  // The loop starts with the start scene and plays on without a gap.
-  for (double t = 0.3; t + 0.25 < out.Seconds(); t += 0.25) EXPECT_GT(out.Rms(t, t + 0.25), 0.01) << "music at " << t;
+  // The device mixes silence from the moment it opens until the start scene is
+  // up, however long the machine takes to get there; then the loop starts and
+  // plays on without a gap to the end of the run.
+  double onset = -1.0;
+  for (double t = 0.0; t + 0.05 < out.Seconds() && onset < 0.0; t += 0.05)
+    if (out.Rms(t, t + 0.05) > 0.01) onset = t;
+  ASSERT_GE(onset, 0.0) << "no music in " << out.Seconds() << " s\n" << run.Output;
+  ASSERT_GT(out.Seconds() - onset, 1.0) << "the music starts at " << onset << " s of " << out.Seconds();
+  for (double t = onset; t + 0.25 < out.Seconds(); t += 0.25) EXPECT_GT(out.Rms(t, t + 0.25), 0.01) << "music at " << t;
 }
 
 TEST(GameSound, HeadlessRunsOpenNoDeviceAndStillPlayTheirCues) {
